@@ -17,19 +17,19 @@
 
 namespace {
 
-const char* const Opzione = "--togli-presenze";
+const char* const OpzioneTogliPresenze = "--togli-presenze";
 
 // How many periods of the slowest entry it is watched before its program is
 // told running or not.
 constexpr int kPeriodiOsservati = 3;
 
-void Scrivi(FILE* flusso, const QString& testo)
+void ScriviSu(FILE* flusso, const QString& testo)
 {
     std::fputs((testo + u'\n').toUtf8().constData(), flusso);
     std::fflush(flusso);
 }
 
-QString Uso()
+QString UsoTogliPresenze()
 {
     return QStringLiteral(
                "Uso: cardello %1 <file dell'azienda>\n"
@@ -37,7 +37,7 @@ QString Uso()
                "cartella condivisa non porta i blocchi del database tra le vie dei programmi al file, i programmi non "
                "le tolgono da soli e non aprono l'azienda finché ci sono. Per ogni presenza che non si aggiorna chiede "
                "di confermare che il suo programma è chiuso, e la toglie solo con \"s\".")
-        .arg(QLatin1String(Opzione));
+        .arg(QLatin1String(OpzioneTogliPresenze));
 }
 
 // Who and where, as the entry tells.
@@ -80,7 +80,7 @@ QList<AltraPresenza> Osservate(OsservatorePresenze& osservatore)
 
 bool ChiedeTogliPresenze(int argc, char** argv)
 {
-    return argc >= 2 && std::strcmp(argv[1], Opzione) == 0;
+    return argc >= 2 && std::strcmp(argv[1], OpzioneTogliPresenze) == 0;
 }
 
 int EseguiTogliPresenze(int argc, char** argv)
@@ -88,34 +88,34 @@ int EseguiTogliPresenze(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList argomenti = app.arguments().mid(2);
     if (argomenti == QStringList{QStringLiteral("--help")}) {
-        Scrivi(stdout, Uso());
+        ScriviSu(stdout, UsoTogliPresenze());
         return 0;
     }
     if (argomenti.size() != 1 || argomenti.first().trimmed().isEmpty()) {
-        Scrivi(stderr, Uso());
+        ScriviSu(stderr, UsoTogliPresenze());
         return 2;
     }
     const QString azienda = argomenti.first().trimmed();
     const QString cartella = PresenzaPropria::Cartella(azienda);
-    Scrivi(stdout,
-           QStringLiteral("Presenze dei programmi accanto all'azienda %1").arg(QDir::toNativeSeparators(azienda)));
+    ScriviSu(stdout,
+             QStringLiteral("Presenze dei programmi accanto all'azienda %1").arg(QDir::toNativeSeparators(azienda)));
     QList<AltraPresenza> altre;
     try {
         OsservatorePresenze osservatore(cartella);
         altre = Osservate(osservatore);
     } catch (const ErroreRuntime& e) {
-        Scrivi(stderr, e.descrizione());
+        ScriviSu(stderr, e.descrizione());
         return 1;
     }
     if (altre.isEmpty()) {
-        Scrivi(stdout, QStringLiteral("Nessun programma ha l'azienda aperta."));
+        ScriviSu(stdout, QStringLiteral("Nessun programma ha l'azienda aperta."));
         return 0;
     }
     int esito = 0;
     for (const AltraPresenza& altra : altre) {
         if (altra.viva) {
-            Scrivi(stdout,
-                   QStringLiteral("In funzione: %1. Si toglie chiudendo il programma.").arg(Descrizione(altra)));
+            ScriviSu(stdout,
+                     QStringLiteral("In funzione: %1. Si toglie chiudendo il programma.").arg(Descrizione(altra)));
             continue;
         }
         std::fputs(QStringLiteral("Non si aggiorna: %1. Quel programma è chiuso? Se sì, la sua presenza si toglie "
@@ -126,14 +126,14 @@ int EseguiTogliPresenze(int argc, char** argv)
                    stdout);
         std::fflush(stdout);
         if (!Conferma()) {
-            Scrivi(stdout, QStringLiteral("Presenza lasciata."));
+            ScriviSu(stdout, QStringLiteral("Presenza lasciata."));
             continue;
         }
         if (RimuoviPresenza(cartella, altra.nome) || errno == ENOENT) {
-            Scrivi(stdout, QStringLiteral("Presenza tolta."));
+            ScriviSu(stdout, QStringLiteral("Presenza tolta."));
         } else {
-            Scrivi(stderr, QStringLiteral("Impossibile togliere la presenza '%1': %2.")
-                               .arg(cartella + u'/' + altra.nome, MotivoSistema(errno)));
+            ScriviSu(stderr, QStringLiteral("Impossibile togliere la presenza '%1': %2.")
+                                 .arg(cartella + u'/' + altra.nome, MotivoSistema(errno)));
             esito = 1;
         }
     }

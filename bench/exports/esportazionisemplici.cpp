@@ -234,7 +234,7 @@ private:
     QTemporaryFile m_file;
 };
 
-QString Data(const ContestoAzienda& contesto, const QDate& data)
+QString DataSemplice(const ContestoAzienda& contesto, const QDate& data)
 {
     return UtilComuni::ValoreSql(data, TipoData, contesto.dialetto);
 }
@@ -243,7 +243,7 @@ QString Data(const ContestoAzienda& contesto, const QDate& data)
 QString Dove(const ContestoAzienda& contesto, const QDate& finoA)
 {
     return QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ")
-           + Data(contesto, finoA);
+           + DataSemplice(contesto, finoA);
 }
 
 bool Uguale(const QString& valore, const char* codice)
@@ -358,7 +358,7 @@ bool Trasferimento(const ContestoAzienda& contesto, const QDate& finoA, const QS
                       + QStringLiteral(" From FatTest Left Join FattDocumenti On FatTest.FattDocumento = "
                                        "FattDocumenti.FattDocumento Where FatTest.Trasferito Is Null And "
                                        "FatTest.Stato Is Not Null And FatTest.DataDoc <= ")
-                      + Data(contesto, finoA) + QStringLiteral(" Order By FatTest.Anno, FatTest.NumRif"),
+                      + DataSemplice(contesto, finoA) + QStringLiteral(" Order By FatTest.Anno, FatTest.NumRif"),
                   colonne);
     const QString codLira = contesto.menu->LeggiPar(QStringLiteral("Ditta.CodLira"), QStringLiteral("L.")).toString();
     const QString codEuro = contesto.menu->LeggiPar(QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro")).toString();

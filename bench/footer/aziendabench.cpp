@@ -22,7 +22,7 @@ private:
     uint64_t m_stato = 20240101;
 };
 
-void Esegui(QSqlDatabase& db, const QString& sql)
+void EseguiInAzienda(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     q.exec(sql);
@@ -56,7 +56,7 @@ void ScriviAziendaBench(QSqlDatabase& db, int fatture)
             "INSERT INTO TaBolli (CodEseBollo, GruppoBol, MastroBol, ContoBol, MaxNoBollo, BolloEsente, Arrotond)"
             " VALUES ('E15', '07', '05', '000010', 77.47, 2, 0.1)",
         })
-        Esegui(db, QString::fromLatin1(sql));
+        EseguiInAzienda(db, QString::fromLatin1(sql));
     QSqlQuery cliente(db);
     cliente.prepare(
         QStringLiteral("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, RagSoc) VALUES ('06', '01', ?, 'C', ?)"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Omaggio(const QString& omaggio)
+bool OmaggioDelTesto(const QString& omaggio)
 {
     return Uguale(omaggio, QStringLiteral("S")) || Uguale(omaggio, QStringLiteral("I"));
 }
@@ -66,7 +66,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const
 
     Transazione transazione(m_contesto);
     const int32_t rigDet = UtilComuni::ConvNumero(riga(c.rigDet));
-    const bool omaggio = Omaggio(riga(c.omaggio).toString());
+    const bool omaggio = OmaggioDelTesto(riga(c.omaggio).toString());
     ++righe;
 
     const QVariant rigLivDoc = riga(c.rigLiv);

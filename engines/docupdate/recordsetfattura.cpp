@@ -5,7 +5,7 @@
 
 namespace {
 
-QString Chiave(const ContestoAzienda& contesto, const QString& tabella, int16_t anno, int32_t numRif)
+QString ChiaveFattura(const ContestoAzienda& contesto, const QString& tabella, int16_t anno, int32_t numRif)
 {
     return QStringLiteral(" WHERE ") + tabella + QStringLiteral(".Anno = ") + contesto.Lit(anno, TipoIntero)
            + QStringLiteral(" AND ") + tabella + QStringLiteral(".NumRif = ") + contesto.Lit(numRif, TipoLungo);
@@ -20,7 +20,7 @@ QString ApriTestataFattura(RecDat& rs, const ContestoAzienda& contesto, int16_t 
         QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.* FROM (FatTest LEFT JOIN FattDocumenti ON "
                        "FatTest.FattDocumento = FattDocumenti.FattDocumento) LEFT JOIN Monete ON "
                        "FatTest.Moneta = Monete.Moneta")
-            + Chiave(contesto, QStringLiteral("FatTest"), anno, numRif));
+            + ChiaveFattura(contesto, QStringLiteral("FatTest"), anno, numRif));
 }
 
 QString ApriRigheFattura(RecDat& rs, const ContestoAzienda& contesto, int16_t anno, int32_t numRif)
@@ -30,7 +30,7 @@ QString ApriRigheFattura(RecDat& rs, const ContestoAzienda& contesto, int16_t an
                                   "FatDett.Anno = FatLiv.Anno AND FatDett.NumRif = FatLiv.NumRif AND FatDett.RigLiv = "
                                   "FatLiv.RigLiv) LEFT JOIN Articoli ON FatDett.Articolo = Articoli.Articolo) "
                                   "LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva")
-                       + Chiave(contesto, QStringLiteral("FatDett"), anno, numRif)
+                       + ChiaveFattura(contesto, QStringLiteral("FatDett"), anno, numRif)
                        + QStringLiteral(" ORDER BY FatDett.RigDet, FatLiv.Livello1, FatLiv.Livello2"),
                    false, RsSolaLettura);
 }

@@ -50,7 +50,7 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 
 namespace {
 
-constexpr const char* Chiave = "Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto";
+constexpr const char* ChiavePdcProg = "Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto";
 
 // The row's values as the insert takes them: the amount, rounded, in the
 // column it moves, 0 in the other two.
@@ -89,9 +89,9 @@ QString Istruzione(const ContestoAzienda& contesto, const std::vector<const Riga
                                 ? contesto.Lit(QVariant::fromValue(MovimentoDi(*righe.front()).importo), TipoValuta)
                                 : QStringLiteral("excluded.") + colonna;
     return QStringLiteral("INSERT INTO PdcProg (%1, SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES ")
-               .arg(QLatin1String(Chiave))
+               .arg(QLatin1String(ChiavePdcProg))
            + valori.join(QStringLiteral(", "))
-           + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(Chiave)) + colonna
+           + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(ChiavePdcProg)) + colonna
            + QStringLiteral(" = ") + Somma(colonna, addendo)
            + QStringLiteral(
                ", UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"

@@ -42,7 +42,8 @@ bool Ammessa(const RegistrazioneInCorso& reg)
 }
 
 // A sum over no rows reads as 0.
-std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql, const char* mon, const char* cont)
+std::array<double, 2> SommeScadenze(const RegistrazioneInCorso& reg, const QString& sql, const char* mon,
+                                    const char* cont)
 {
     RecDat rs;
     const QString nome = rs.Open(*reg.contesto.db, reg.contesto.connessione, QString(), sql, false, RsSolaLettura);
@@ -103,7 +104,7 @@ std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& 
         + QStringLiteral(" and %1.DareAvere =").arg(t)
         + reg.contesto.Lit(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"),
                            TipoTesto);
-    return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
+    return SommeScadenze(reg, sql, "TotRitAccMon", "TotRitAcc");
 }
 
 // The number the open items of the registration carry: its target number,

@@ -20,7 +20,7 @@ QString PerProtocollo(const ContestoAzienda& contesto, const QVariant& prefisso,
 }
 
 // The movement on which the recordset `nome` stands.
-MovimentoFattura Movimento(const RecDat& rd, const QString& nome)
+MovimentoFattura MovimentoDaVerificare(const RecDat& rd, const QString& nome)
 {
     return {UtilComuni::ConvIntero(rd.Value(nome, QStringLiteral("Anno"))),
             UtilComuni::ConvNumero(rd.Value(nome, QStringLiteral("NumReg"))), rd.Value(nome, QStringLiteral("PreProt")),
@@ -50,7 +50,7 @@ int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f,
         scadenze.append(PerProtocollo(contesto, rd.Value(transito, QStringLiteral("PreProt")),
                                       rd.Value(transito, QStringLiteral("NumProt")),
                                       rd.Value(transito, QStringLiteral("DataProt"))));
-        for (; movimenti && !rd.Eof(transito); rd.MoveNext(transito)) letti.append(Movimento(rd, transito));
+        for (; movimenti && !rd.Eof(transito); rd.MoveNext(transito)) letti.append(MovimentoDaVerificare(rd, transito));
     } else {
         const QString contabili =
             apri(QStringLiteral("Select Anno, NumReg, PreProt, NumProt, DataProt, StatoGio, StatoIva from MovPnTes")
@@ -67,7 +67,7 @@ int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f,
                 return DecontabStampata;
             scadenze.append(QStringLiteral("NumReg = ")
                             + contesto.Lit(rd.Value(contabili, QStringLiteral("NumReg")), TipoLungo));
-            if (movimenti) letti.append(Movimento(rd, contabili));
+            if (movimenti) letti.append(MovimentoDaVerificare(rd, contabili));
         }
         std::sort(letti.begin(), letti.end(), [](const MovimentoFattura& a, const MovimentoFattura& b) {
             return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);

@@ -237,7 +237,7 @@ QString TestoArticolo(const ColonneLette& costi, const ColonneLette* prog, bool 
 
 // The read of the run's rows, with or without the progressive and the
 // supplier's record: the columns of the groups the header's causal selects.
-const LetturaArticolo& Lettura(const TestataMov& testata, bool progressivo, bool fornitore)
+const LetturaArticolo& LetturaPerTestata(const TestataMov& testata, bool progressivo, bool fornitore)
 {
     std::shared_ptr<const LetturaArticolo>& tenuta = testata.letture[(progressivo ? 1 : 0) | (fornitore ? 2 : 0)];
     if (!tenuta) {
@@ -281,7 +281,7 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
                << TestoLegato(Txt(r.tes, QStringLiteral("ContoCliFor")));
     }
     valori << TestoLegato(articolo);
-    const LetturaArticolo& lettura = Lettura(r.testata, magazzino.has_value(), fornitore);
+    const LetturaArticolo& lettura = LetturaPerTestata(r.testata, magazzino.has_value(), fornitore);
     const auto righe = LeggiRigaInParti(r.contesto, lettura.testo, valori, lettura.parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {

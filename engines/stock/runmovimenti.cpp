@@ -174,7 +174,7 @@ QString Maschera(const Riga& riga, const char* colonna)
     return UtilComuni::FormatoNumero(Val(riga, QLatin1String(colonna)), QStringLiteral("#,###.^^^^^^"));
 }
 
-QString Quantita(const Riga& riga, const char* colonna)
+QString QuantitaRiga(const Riga& riga, const char* colonna)
 {
     return UtilComuni::Maschera(Val(riga, QLatin1String(colonna)), giNumDecQtaIni, QStringLiteral("#,##0"),
                                 QStringLiteral("^"));
@@ -188,7 +188,7 @@ QString ComeE(const QVariant& valore)
     return valore.isNull() ? QString() : valore.toString();
 }
 
-void MostraErrAggMov(const QString& testo, const QString& titolo, const Riga& tes, const Riga& riga)
+void MostraErroreMovimento(const QString& testo, const QString& titolo, const Riga& tes, const Riga& riga)
 {
     DatiErrAggMov dati;
     dati.titolo = titolo;
@@ -202,10 +202,10 @@ void MostraErrAggMov(const QString& testo, const QString& titolo, const Riga& te
                                 ComeE(Val(tes, QStringLiteral("Moneta"))),
                                 Maschera(tes, "Cambio"),
                                 ComeE(Val(riga, QStringLiteral("Articolo"))),
-                                Quantita(riga, "Qta"),
+                                QuantitaRiga(riga, "Qta"),
                                 Maschera(riga, "ValUnitario"),
                                 Maschera(riga, "ValTotale"),
-                                Quantita(riga, "QtaAggMag"),
+                                QuantitaRiga(riga, "QtaAggMag"),
                                 Maschera(riga, "ValLire"),
                                 Maschera(riga, "ValEuro")};
     for (int i = 0; i < 15; ++i) dati.valori[i] = valori[i];
@@ -283,7 +283,7 @@ EsitoRiga ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long p
                 continue;
             }
             if (piModoErr == 0) {
-                MostraErrAggMov(
+                MostraErroreMovimento(
                     QStringLiteral("Errore (") + QString::number(numero) + QStringLiteral(") ") + errore.descrizione(),
                     corsa.posting ? QStringLiteral("Errore durante l'Aggiornamento")
                                   : QStringLiteral("Errore durante il Disaggiornamento"),

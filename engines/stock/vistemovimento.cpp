@@ -32,7 +32,7 @@ namespace {
 // gives them (see the effect of a row and its error report): the key, the
 // quantities and values, the unit, the price lists to update and the
 // article's stock settings. The others are not read, so not selected.
-const char* const ColonneLette[] = {
+const char* const ColonneDelMovimento[] = {
     "Anno",      "NumReg",        "RigReg",      "RigLiv",    "Livello1",  "Livello2", "Articolo",   "UM",
     "Qta",       "QtaAggMag",     "ValUnitario", "ValTotale", "ValLire",   "ValEuro",  "ValScarico", "ValScaricoLire",
     "ListDaAgg", "ListDaAggClie", "LivGruppo1",  "ArtMag",    "FlagLivLis"};
@@ -62,7 +62,7 @@ VistaRigheMov::VistaRigheMov(const ContestoAzienda& contesto, int piAnno, long p
         prima = false;
         m_select += tabella % u'.' % colonna;
     };
-    for (const char* nome : ColonneLette) {
+    for (const char* nome : ColonneDelMovimento) {
         const QString colonna = QLatin1String(nome);
         const QString& propria = dettaglio ? d : l;
         const bool daDettaglio = !dettaglio

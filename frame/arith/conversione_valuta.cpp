@@ -10,7 +10,7 @@ using Esatta::Decimale;
 namespace {
 
 // Decimals kept by an unrounded quotient of two values.
-constexpr int DecimaliQuoziente = 10;
+constexpr int DecimaliCambio = 10;
 
 bool StessaMoneta(const QString& a, const QString& b)
 {
@@ -49,7 +49,7 @@ Decimale Applica(const QVariant& valore, const Decimale& cambio, bool dividi)
     const Decimale x = Esatta::DaVariant(valore);
     if (!dividi) return Esatta::Prodotto(x, cambio);
     if (Esatta::Zero(cambio)) return x;
-    return Esatta::Quoziente(x, cambio, DecimaliQuoziente, Esatta::Modo::VicinoPari);
+    return Esatta::Quoziente(x, cambio, DecimaliCambio, Esatta::Modo::VicinoPari);
 }
 
 // The converted value through the price-rounding table, rounded to the

@@ -11,7 +11,7 @@ namespace {
 // Decimals kept when the caller asks for no rounding.
 constexpr int DecimaliSenzaArrotondamento = 8;
 // Decimals of an unrounded quotient.
-constexpr int DecimaliQuoziente = 12;
+constexpr int DecimaliSconto = 12;
 
 int DecimaliDi(int arrotonda, int decimali)
 {
@@ -31,7 +31,7 @@ Decimale Lordo(const Decimale& valore, const Decimale& divisore, const Decimale&
 {
     const Decimale cento = Esatta::Intero(100);
     if (Esatta::Confronta(percentuale, cento) == 0) {
-        return Esatta::Quoziente(valore, divisore, arrotonda != 0 ? decimali : DecimaliQuoziente,
+        return Esatta::Quoziente(valore, divisore, arrotonda != 0 ? decimali : DecimaliSconto,
                                  arrotonda != 0 ? Modo::Vicino : Modo::VicinoPari);
     }
     return Esatta::Quoziente(Esatta::Prodotto(valore, cento),

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr long erroreFile = 75;
+constexpr long erroreBloccoFile = 75;
 constexpr qint64 pezzo = 1 << 20;
 
 }  // namespace
@@ -13,7 +13,7 @@ constexpr qint64 pezzo = 1 << 20;
 BloccoTemporaneo::BloccoTemporaneo()
 {
     if (!m_file.open()) {
-        throw ErroreRuntime(erroreFile,
+        throw ErroreRuntime(erroreBloccoFile,
                             QStringLiteral("Impossibile creare il file temporaneo: ") + m_file.errorString());
     }
 }
@@ -21,7 +21,7 @@ BloccoTemporaneo::BloccoTemporaneo()
 void BloccoTemporaneo::Scrivi(const QByteArray& byte)
 {
     if (m_file.write(byte) != byte.size()) {
-        throw ErroreRuntime(erroreFile,
+        throw ErroreRuntime(erroreBloccoFile,
                             QStringLiteral("Scrittura del file temporaneo non riuscita: ") + m_file.errorString());
     }
     m_byte += byte.size();
@@ -30,13 +30,13 @@ void BloccoTemporaneo::Scrivi(const QByteArray& byte)
 void BloccoTemporaneo::CopiaIn(FileUscita& file)
 {
     if (!m_file.flush() || !m_file.seek(0)) {
-        throw ErroreRuntime(erroreFile,
+        throw ErroreRuntime(erroreBloccoFile,
                             QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
     }
     for (qint64 letti = 0; letti < m_byte;) {
         const QByteArray parte = m_file.read(std::min(pezzo, m_byte - letti));
         if (parte.isEmpty()) {
-            throw ErroreRuntime(erroreFile,
+            throw ErroreRuntime(erroreBloccoFile,
                                 QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
         }
         file.Scrivi(parte);

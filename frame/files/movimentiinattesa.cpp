@@ -94,9 +94,9 @@ void MettiMovimento(Uscita& uscita, const MovimentoInAttesa& m, const QVarLength
 }
 
 // One held movement read back from its bytes; false when they end too soon or do not hold together.
-class Lettura {
+class LetturaMovimento {
 public:
-    Lettura(const char* inizio, qsizetype numero) : m_da(inizio), m_a(inizio + numero) {}
+    LetturaMovimento(const char* inizio, qsizetype numero) : m_da(inizio), m_a(inizio + numero) {}
 
     template <typename T>
     bool Leggi(T& valore)
@@ -155,7 +155,7 @@ private:
     const char* m_a;
 };
 
-bool Leggi(Lettura& lettura, MovimentoInAttesa& m, bool anagraficheLette)
+bool Leggi(LetturaMovimento& lettura, MovimentoInAttesa& m, bool anagraficheLette)
 {
     quint32 chiavi = 0;
     if (!lettura.Leggi(chiavi) || !lettura.Entrano(chiavi, 1)) return false;
@@ -249,7 +249,7 @@ void MovimentiInAttesa::Rileggi(bool anagrafiche, const std::function<void(const
         std::memcpy(&lunghezza, m_buffer.constData() + m_letto, sizeof lunghezza);
         if (lunghezza < 0) errore();
         carica(qsizetype(sizeof(qint64)) + qsizetype(lunghezza));
-        Lettura lettura(m_buffer.constData() + m_letto + sizeof(qint64), qsizetype(lunghezza));
+        LetturaMovimento lettura(m_buffer.constData() + m_letto + sizeof(qint64), qsizetype(lunghezza));
         MovimentoInAttesa m;
         if (!Leggi(lettura, m, anagrafiche)) errore();
         m_letto += qsizetype(sizeof(qint64)) + qsizetype(lunghezza);

@@ -38,13 +38,13 @@ VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
 // two values bound, in key order: its text, with `condizione` (" AND ...")
 // where it lets the database read them by an index, and the column whose
 // type Righe compares.
-struct Lettura {
+struct LetturaGiornale {
     QString sql;
     qsizetype colonnaTipo;
 };
 
-Lettura Leggendo(const QString& colonnaTipo, const QString& colonnaAnno, const QString& colonnaNumero,
-                 const QString& condizione = QString())
+LetturaGiornale Leggendo(const QString& colonnaTipo, const QString& colonnaAnno, const QString& colonnaNumero,
+                         const QString& condizione = QString())
 {
     return {.sql = QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = ? AND %3 = ?%4 ORDER BY Tipo, Anno, NumReg")
                        .arg(kColonne.join(QStringLiteral(", ")), colonnaAnno, colonnaNumero, condizione),
@@ -55,8 +55,8 @@ Lettura Leggendo(const QString& colonnaTipo, const QString& colonnaAnno, const Q
 // `tipo`. The type is compared here, trimmed and without case, so that no
 // collation of the database decides it. The statement is kept prepared: a
 // step reads the journal this way for every job it takes.
-QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const Lettura& lettura, const QString& tipo, int anno,
-                          long numReg)
+QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const LetturaGiornale& lettura, const QString& tipo,
+                          int anno, long numReg)
 {
     if (!contesto.db)
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
@@ -80,7 +80,8 @@ bool StessoCodice(const QString& a, const QString& b)
 std::optional<VoceGiornale> LeggiVoceGiornale(const ContestoAzienda& contesto, const QString& tipo, int anno,
                                               long numReg)
 {
-    static const Lettura lettura = Leggendo(QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"));
+    static const LetturaGiornale lettura =
+        Leggendo(QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"));
     const QList<VoceGiornale> righe = Righe(contesto, lettura, tipo, anno, numReg);
     if (righe.isEmpty()) return std::nullopt;
     return righe.first();
@@ -91,9 +92,10 @@ QList<VoceGiornale> LeggiFigliGiornale(const ContestoAzienda& contesto, const QS
     // A child's parent type is never empty: saying so lets the database read
     // the children by their index (LockGest_Figli, on the rows that have a
     // parent) instead of the whole journal.
-    static const Lettura figli = Leggendo(QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"),
-                                          QStringLiteral("PadreNumReg"), QStringLiteral(" AND PadreTipo <> ''"));
-    static const Lettura padreSenzaTipo =
+    static const LetturaGiornale figli =
+        Leggendo(QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"),
+                 QStringLiteral(" AND PadreTipo <> ''"));
+    static const LetturaGiornale padreSenzaTipo =
         Leggendo(QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"));
     return Righe(contesto, tipo.trimmed().isEmpty() ? padreSenzaTipo : figli, tipo, anno, numReg);
 }

@@ -110,7 +110,7 @@ QList<QList<std::pair<QString, ChiaveLavoro>>>& Ambiti()
     return ambiti;
 }
 
-DbAzienda& Db(const ContestoAzienda& contesto)
+DbAzienda& DbLavori(const ContestoAzienda& contesto)
 {
     if (!contesto.db)
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
@@ -152,7 +152,7 @@ Luogo TrovaLuogo(DbAzienda& db, const QString& connessione)
 
 Luogo LuogoDi(const ContestoAzienda& contesto)
 {
-    DbAzienda& db = Db(contesto);
+    DbAzienda& db = DbLavori(contesto);
     const quint64 apertura = db.Apertura(contesto.connessione);
     auto noto = Luoghi().constFind(contesto.connessione);
     if (noto != Luoghi().constEnd() && noto->apertura == apertura) return noto->luogo;
@@ -205,7 +205,7 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
     const Luogo luogo = LuogoDi(contesto);
     if (luogo.soloQui || luogo.nome.isEmpty()) return nullptr;
     nome = luogo.nome;
-    DbAzienda& db = Db(contesto);
+    DbAzienda& db = DbLavori(contesto);
     const quint64 apertura = db.Apertura(contesto.connessione);
     auto trovata = Sedi().find(nome);
     if (trovata == Sedi().end()) trovata = Sedi().insert(nome, Sede());
@@ -300,7 +300,7 @@ void Pulisci(const ContestoAzienda& contesto, const QString& nome)
     Sede& sede = trovata.value();
     QSet<ChiaveLavoro> presenti;
     {
-        Cursore cursore(Db(contesto), contesto.connessione,
+        Cursore cursore(DbLavori(contesto), contesto.connessione,
                         QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest"));
         while (cursore.Avanza())
             presenti.insert(ChiaveLavoro::Di(cursore.Valore(0).toString(), cursore.Valore(1).toInt(),
@@ -326,7 +326,7 @@ bool MarcaSu(const ContestoAzienda& contesto, const QString& nome, Sede& sedeMar
     if (sede->lavori >= sede->soglia) {
         // Looked for again after as many more, should this transaction be rolled back.
         sede->soglia = sede->lavori + kSogliaPulizia;
-        Db(contesto).DopoConferma(contesto.connessione, [contesto, nome] { Pulisci(contesto, nome); });
+        DbLavori(contesto).DopoConferma(contesto.connessione, [contesto, nome] { Pulisci(contesto, nome); });
         // Outside a transaction it ran at once and may have changed the table.
         sede = &Sedi()[nome];
     }
@@ -467,7 +467,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
             // programs taken for ended, so that none of them writes after the
             // step has read its row.
             if (presa) {
-                altra = Db(contesto).PrendiChiave(contesto.connessione, TestoChiave(chiave));
+                altra = DbLavori(contesto).PrendiChiave(contesto.connessione, TestoChiave(chiave));
                 presa = !altra;
             }
         } catch (const ErroreRuntime&) {
@@ -495,7 +495,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
 PresaLavoro::~PresaLavoro()
 {
     if (m_sede.isEmpty()) return;
-    Db(m_contesto).LasciaChiave(m_contesto.connessione, TestoChiave(m_chiave));
+    DbLavori(m_contesto).LasciaChiave(m_contesto.connessione, TestoChiave(m_chiave));
     auto sede = Sedi().find(m_sede);
     const ChiaveLavoro& chiave = m_chiave;
     if (sede == Sedi().end() || !sede->marcate.contains(chiave)) return;

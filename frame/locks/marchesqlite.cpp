@@ -26,7 +26,7 @@ short Tipo(TenuteMarca tenute)
     return tenute.lavoro ? F_RDLCK : F_UNLCK;
 }
 
-struct flock Blocco(const ChiaveLavoro& chiave, short tipo)
+struct flock BloccoMarca(const ChiaveLavoro& chiave, short tipo)
 {
     struct flock blocco;
     std::memset(&blocco, 0, sizeof blocco);
@@ -37,7 +37,7 @@ struct flock Blocco(const ChiaveLavoro& chiave, short tipo)
     return blocco;
 }
 
-ErroreRuntime Errore(const QString& file, int codice)
+ErroreRuntime ErroreMarca(const QString& file, int codice)
 {
     return ErroreRuntime(
         3000,
@@ -60,13 +60,13 @@ MarcheSqlite::MarcheSqlite(const QString& file, const QString& azienda) : m_file
     } else if (errno == EEXIST) {
         m_fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
     }
-    if (m_fd < 0) throw Errore(file, errno);
+    if (m_fd < 0) throw ErroreMarca(file, errno);
     // A file system that takes no such locks says so at the first one.
-    struct flock prova = Blocco(ChiaveLavoro{}, F_WRLCK);
+    struct flock prova = BloccoMarca(ChiaveLavoro{}, F_WRLCK);
     if (::fcntl(m_fd, F_OFD_GETLK, &prova) != 0) {
         const int codice = errno;
         ::close(m_fd);
-        throw Errore(file, codice);
+        throw ErroreMarca(file, codice);
     }
 }
 
@@ -81,18 +81,18 @@ bool MarcheSqlite::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteM
     if (tipo == Tipo(prima)) return true;
     // One open file holds one lock per byte: the new kind replaces the old
     // one at once, a shared mark never left free on the way to a claim.
-    struct flock blocco = Blocco(chiave, tipo);
+    struct flock blocco = BloccoMarca(chiave, tipo);
     if (::fcntl(m_fd, F_OFD_SETLK, &blocco) == 0) return true;
     if (errno == EAGAIN || errno == EACCES) return false;
-    throw Errore(m_file, errno);
+    throw ErroreMarca(m_file, errno);
 }
 
 std::function<bool(const ChiaveLavoro&)> MarcheSqlite::LettoreAltrui()
 {
     return [this](const ChiaveLavoro& chiave) {
         // A claim is refused by any lock of another open file, never by this one's own.
-        struct flock blocco = Blocco(chiave, F_WRLCK);
-        if (::fcntl(m_fd, F_OFD_GETLK, &blocco) != 0) throw Errore(m_file, errno);
+        struct flock blocco = BloccoMarca(chiave, F_WRLCK);
+        if (::fcntl(m_fd, F_OFD_GETLK, &blocco) != 0) throw ErroreMarca(m_file, errno);
         return blocco.l_type != F_UNLCK;
     };
 }

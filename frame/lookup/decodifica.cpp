@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Personale(const QString& sezione, const QString& chiave)
+QString PersonaleDecodifica(const QString& sezione, const QString& chiave)
 {
     return LeggiParametro(sezione, chiave, QString()).toString();
 }
@@ -59,16 +59,18 @@ QVariant Decodifica(const QString& identificativo, QLineEdit* codice, QLabel* de
             chiaveColonne += suffisso;
         });
         for (const QString& ricerca : {QStringLiteral("CFHelpRic11"), QStringLiteral("CFHelpRic12")})
-            PassoFacoltativo(
-                [&] { decoder.OggettoForm().ImpostaLeggiPar(ricerca, Personale(QStringLiteral("Tutti"), ricerca)); });
+            PassoFacoltativo([&] {
+                decoder.OggettoForm().ImpostaLeggiPar(ricerca, PersonaleDecodifica(QStringLiteral("Tutti"), ricerca));
+            });
     }
 
     QString colonne;
-    PassoFacoltativo([&] { colonne = Personale(QStringLiteral("Help"), chiaveColonne); });
+    PassoFacoltativo([&] { colonne = PersonaleDecodifica(QStringLiteral("Help"), chiaveColonne); });
     if (colonne.left(4).compare(QLatin1String(",No,"), Qt::CaseInsensitive) == 0) colonne.clear();
 
     PassoFacoltativo([&] {
-        const bool passThrough = ValeS(Personale(QStringLiteral("Help"), identificativo + QStringLiteral("SQLPass")));
+        const bool passThrough =
+            ValeS(PersonaleDecodifica(QStringLiteral("Help"), identificativo + QStringLiteral("SQLPass")));
         decoder.OggettoParametri().ogComlin.ImpostaLeggiPar(QStringLiteral("ForzaPassThrough"), passThrough);
     });
 

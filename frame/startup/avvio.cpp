@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfAvvio = QStringLiteral("\r\n");
 
 struct OggettiAvvio {
     std::unique_ptr<ScMenuComandiClie> menuComandi;
@@ -102,7 +102,7 @@ bool CollegaMenu(const OpzioniAvvio& opzioni)
             ggMenuClient->EseguiFunzione(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti"), nessuno).toString();
         return true;
     } catch (const ErroreRuntime&) {
-        MessaggioAvvio(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf
+        MessaggioAvvio(QStringLiteral("Il menu principale non è in esecuzione") + kCrLfAvvio
                        + QStringLiteral("Questo programma non può essere eseguito autonomamente"));
         return false;
     }
@@ -115,7 +115,7 @@ bool LeggiInfoLancio()
             UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("H")).trimmed();
         return true;
     } catch (const ErroreRuntime&) {
-        MessaggioAvvio(QStringLiteral("Problemi col collegamento col menù") + kCrLf
+        MessaggioAvvio(QStringLiteral("Problemi col collegamento col menù") + kCrLfAvvio
                        + QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
         return false;
     }
@@ -218,15 +218,16 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
 void GestoreC(const ErroreRuntime& e)
 {
     if (e.numero() == UtilComuni::NumeroErrore(5)) {
-        MsgBox(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf
+        MsgBox(QStringLiteral("Il menu principale non è in esecuzione") + kCrLfAvvio
                    + QStringLiteral("Questo programma non può essere eseguito autonomamente"),
                MbOk, IconaCritica);
     } else if (e.numero() == UtilComuni::NumeroErrore(7)) {
-        MsgBox(QStringLiteral("Memoria esaurita") + kCrLf + QStringLiteral("Chiudere qualche programma e riprovare"),
-               MbOk, IconaCritica);
+        MsgBox(
+            QStringLiteral("Memoria esaurita") + kCrLfAvvio + QStringLiteral("Chiudere qualche programma e riprovare"),
+            MbOk, IconaCritica);
     } else {
         MsgBox(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(e.numero()))
-                   + QStringLiteral("): ") + e.descrizione() + kCrLf
+                   + QStringLiteral("): ") + e.descrizione() + kCrLfAvvio
                    + QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
                MbOk, IconaNessuna);
     }

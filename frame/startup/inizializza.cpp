@@ -15,14 +15,14 @@
 
 namespace {
 
-QVariant Parametro(const QString& chiave)
+QVariant ParametroMenu(const QString& chiave)
 {
     return ggMenuClient->LeggiPar(chiave, QString());
 }
 
 QString TestoOPredefinito(const QString& chiave, const QString& predefinito)
 {
-    const QVariant v = Parametro(chiave);
+    const QVariant v = ParametroMenu(chiave);
     return UtilComuni::Vuoto(v) ? predefinito : v.toString();
 }
 
@@ -33,7 +33,7 @@ QString Personale(const QString& chiave, const QString& predefinito)
 
 long Colore(const QString& chiave, long predefinito)
 {
-    const QVariant v = Parametro(chiave);
+    const QVariant v = ParametroMenu(chiave);
     return UtilComuni::Vuoto(v) ? predefinito : UtilComuni::ConvNumero(v);
 }
 
@@ -51,8 +51,8 @@ void ImpostaTabelleDdt()
 void CaricaParametriDitta()
 {
     gtDataLavoro = ggMenuClient->DataLavoro();
-    gsDescAzie = Parametro(QStringLiteral("DescAzie")).toString();
-    giNumDecQtaIni = UtilComuni::ConvIntero(Parametro(QStringLiteral("Mag.NumDecQta")));
+    gsDescAzie = ParametroMenu(QStringLiteral("DescAzie")).toString();
+    giNumDecQtaIni = UtilComuni::ConvIntero(ParametroMenu(QStringLiteral("Mag.NumDecQta")));
 
     gsMonetaDitta = TestoOPredefinito(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
     gsCodLira = TestoOPredefinito(QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
@@ -67,7 +67,7 @@ void CaricaParametriDitta()
     const bool ditta_in_lire = gsMonetaDitta.compare(gsCodLira, Qt::CaseInsensitive) == 0;
     giDecImportiDitta = ditta_in_lire ? giDecImportiLire : giDecImportiEuro;
     giDecPrezziDitta = ditta_in_lire ? giDecPrezziLire : giDecPrezziEuro;
-    giNumDecQta = UtilComuni::ConvIntero(Parametro(QStringLiteral("Mag.NumDecQta")));
+    giNumDecQta = UtilComuni::ConvIntero(ParametroMenu(QStringLiteral("Mag.NumDecQta")));
 
     glColErrore = 255;
     glColSfondo = 0x80000005;
@@ -85,8 +85,8 @@ void CaricaParametriDitta()
                          == 0;
     giDecodHelpStato = 0;
 
-    ggDbDao = ApriOdbc(gsNomeDBAzie, Parametro(QStringLiteral("SqlLogin")).toString(),
-                       Parametro(QStringLiteral("SqlPwd")).toString());
+    ggDbDao = ApriOdbc(gsNomeDBAzie, ParametroMenu(QStringLiteral("SqlLogin")).toString(),
+                       ParametroMenu(QStringLiteral("SqlPwd")).toString());
     LeggiIni(QStringLiteral("Configurazioni"), QStringLiteral("FormatData"), QStringLiteral("dd/mm/yyyy"),
              gsFormatoData);
     gbChiusuraInCorso = false;
@@ -96,7 +96,7 @@ void InizializzaProgramma()
 {
     CaricaParametriDitta();
     ImpostaTabelleDdt();
-    gsGesArtFor = Parametro(QStringLiteral("Mag.GesArtFor")).toString();
+    gsGesArtFor = ParametroMenu(QStringLiteral("Mag.GesArtFor")).toString();
     gbArrUnitIntermedio =
         Personale(QStringLiteral("ArrUnitIntermedio"), QStringLiteral("N")).toUpper() == QLatin1String("S");
 }

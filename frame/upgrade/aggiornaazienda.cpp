@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString Fonte = QStringLiteral("AggiornaAzienda");
+const QString FonteAggiornaAzienda = QStringLiteral("AggiornaAzienda");
 const QString NomeConnessione = QStringLiteral("cardello-aggiornamento-azienda");
 const QString Invariata = QStringLiteral(" L'azienda non è stata modificata.");
 
@@ -44,7 +44,7 @@ private:
 QString Pragma(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
@@ -59,7 +59,7 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
                      AltriProgrammi(ostacoli, QStringLiteral(" (un lavoro, il menu o un altro programma che lo usa)")),
                      Chiuderlo(ostacoli))
             + Invariata,
-        Fonte);
+        FonteAggiornaAzienda);
 }
 
 // Takes the file for this connection alone until it closes: SQLite's
@@ -71,19 +71,20 @@ void PrendiEsclusivo(QSqlDatabase& db, const QString& file)
     Pragma(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("BEGIN EXCLUSIVE")) && q.exec(QStringLiteral("COMMIT"))) return;
-    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
     switch (e.numero()) {
     case ErroriDb::DatiBloccati: throw ApertoDaAltri(file);
     case ErroriDb::FormatoNonRiconosciuto:
-        throw ErroreRuntime(
-            e.numero(), QStringLiteral("Il file '%1' non è il database di un'azienda.").arg(file) + Invariata, Fonte);
+        throw ErroreRuntime(e.numero(),
+                            QStringLiteral("Il file '%1' non è il database di un'azienda.").arg(file) + Invariata,
+                            FonteAggiornaAzienda);
     case ErroriDb::SolaLettura:
         throw ErroreRuntime(e.numero(),
                             QStringLiteral("Il file dell'azienda '%1' non può essere scritto: controllare i permessi "
                                            "del file e della sua cartella.")
                                     .arg(file)
                                 + Invariata,
-                            Fonte);
+                            FonteAggiornaAzienda);
     default: throw e;
     }
 }
@@ -107,12 +108,12 @@ void Copia(QSqlDatabase& db, const QString& copia)
     q.prepare(QStringLiteral("VACUUM INTO ?"));
     q.addBindValue(copia);
     if (q.exec()) return;
-    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
     QFile::remove(copia);
     throw ErroreRuntime(
         e.numero(),
         QStringLiteral("Impossibile scrivere la copia di sicurezza '%1': %2.").arg(copia, e.descrizione()) + Invariata,
-        Fonte);
+        FonteAggiornaAzienda);
 }
 
 // The failure `e` of an upgrade that changed nothing, once the copy made
@@ -139,7 +140,7 @@ void ChiudiSessioni(QSqlDatabase& db)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
     q.addBindValue(QDateTime::currentDateTime());
-    if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
 }
 
 EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza,
@@ -147,7 +148,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
-                            Fonte);
+                            FonteAggiornaAzienda);
     }
     EsitoAggiornamento esito;
     bool eraWal = false;
@@ -162,7 +163,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte);
+        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteAggiornaAzienda);
         PrendiEsclusivo(db, file);
         eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
         if (!PezziMancanti(db, Dialetto::Sqlite).isEmpty()) {
@@ -212,7 +213,7 @@ EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<v
                                            "PostgreSQL: per questa origine dati vanno aggiunti a mano gli elementi "
                                            "mancanti.")
                                 + Invariata,
-                            Fonte);
+                            FonteAggiornaAzienda);
     }
     EsitoAggiornamento esito;
     esito.aggiunti = AggiornaSchema(db, dialetto, avanza);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Fonte = QStringLiteral("AggiornaSchema");
+const QString FonteAggiornaSchema = QStringLiteral("AggiornaSchema");
 
 // The statements of the schema that make one table, index or set of
 // statistics, and for an index or statistics the table they go on.
@@ -47,7 +47,8 @@ Definizione DefinizioneDi(const QStringList& schema, const PezzoAzienda& pezzo)
         if (pezzo.tipo != PezzoAzienda::Tipo::Tabella) d.tabella = m.captured(1);
     }
     if (d.istruzioni.isEmpty()) {
-        throw ErroreRuntime(0, QStringLiteral("Lo schema del programma non definisce %1").arg(pezzo.nome), Fonte);
+        throw ErroreRuntime(0, QStringLiteral("Lo schema del programma non definisce %1").arg(pezzo.nome),
+                            FonteAggiornaSchema);
     }
     // Statistics are filled by the next ANALYZE: the autovacuum may be long in
     // coming to a large table that changes little, so the upgrade runs it.
@@ -59,8 +60,9 @@ void Esegui(QSqlDatabase& db, Dialetto dialetto, const QString& istruzione, cons
 {
     QSqlQuery q(db);
     if (q.exec(istruzione)) return;
-    const ErroreRuntime e = ErroreIstruzione(q, dialetto, Fonte);
-    throw ErroreRuntime(e.numero(), QStringLiteral("Impossibile aggiungere %1: %2").arg(pezzo, e.descrizione()), Fonte);
+    const ErroreRuntime e = ErroreIstruzione(q, dialetto, FonteAggiornaSchema);
+    throw ErroreRuntime(e.numero(), QStringLiteral("Impossibile aggiungere %1: %2").arg(pezzo, e.descrizione()),
+                        FonteAggiornaSchema);
 }
 
 // The transaction: on SQLite begun as a writer, so that the busy wait applies.
@@ -69,7 +71,7 @@ void Inizia(QSqlDatabase& db, Dialetto dialetto)
     if (dialetto == Dialetto::Sqlite) {
         Esegui(db, dialetto, QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("gli elementi mancanti"));
     } else if (!db.transaction()) {
-        throw ErroreConnessione(db.lastError(), dialetto, Fonte);
+        throw ErroreConnessione(db.lastError(), dialetto, FonteAggiornaSchema);
     }
 }
 
@@ -78,7 +80,7 @@ void Conferma(QSqlDatabase& db, Dialetto dialetto)
     if (dialetto == Dialetto::Sqlite) {
         Esegui(db, dialetto, QStringLiteral("COMMIT"), QStringLiteral("gli elementi mancanti"));
     } else if (!db.commit()) {
-        throw ErroreConnessione(db.lastError(), dialetto, Fonte);
+        throw ErroreConnessione(db.lastError(), dialetto, FonteAggiornaSchema);
     }
 }
 
@@ -154,7 +156,7 @@ QStringList AggiornaSchema(QSqlDatabase& db, Dialetto dialetto, const std::funct
                         .arg(p.tipo == PezzoAzienda::Tipo::Statistiche ? QStringLiteral("le statistiche")
                                                                        : QStringLiteral("l'indice"),
                              p.nome, tabella),
-                    Fonte);
+                    FonteAggiornaSchema);
             }
         }
         const bool nuoveTabelle = std::any_of(mancanti.begin(), mancanti.end(), [](const PezzoAzienda& p) {

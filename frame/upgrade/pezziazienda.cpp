@@ -7,13 +7,13 @@
 
 namespace {
 
-const QString Fonte = QStringLiteral("PezziMancanti");
+const QString FontePezzi = QStringLiteral("PezziMancanti");
 
 QSqlQuery Leggi(const QSqlDatabase& db, Dialetto dialetto, const QString& sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, dialetto, Fonte);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, dialetto, FontePezzi);
     return q;
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteAperturaDb()
 {
     return QStringLiteral("DbAzienda.ApriConnessione");
 }
@@ -63,7 +63,7 @@ QString NomePerQt(const QString& stringa)
 }
 
 // The presences (giornalesqlite.h) of the company files open, by connection name.
-QHash<QString, std::shared_ptr<PresenzaFile>>& Presenze()
+QHash<QString, std::shared_ptr<PresenzaFile>>& PresenzeAperte()
 {
     static QHash<QString, std::shared_ptr<PresenzaFile>> presenze;
     return presenze;
@@ -95,7 +95,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            Fonte());
+                            FonteAperturaDb());
     }
     const bool scrivibile = Scrivibile(file);
     // The presence first, and the others' ways judged, before SQLite reads
@@ -110,7 +110,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                             presenza->ErroreVoce()
                                 + QStringLiteral(" L'azienda è su una cartella di rete, dove gli altri programmi "
                                                  "vedono questo solo da lì: controllare i permessi della cartella."),
-                            Fonte());
+                            FonteAperturaDb());
     }
     presenza->ControllaVie();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
@@ -126,15 +126,16 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         }
     }
-    if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte()));
+    if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteAperturaDb()));
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
     if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const ErroreRuntime errore = ErroreIstruzione(prova, Dialetto::Sqlite, Fonte());
+        const ErroreRuntime errore = ErroreIstruzione(prova, Dialetto::Sqlite, FonteAperturaDb());
         prova = QSqlQuery();
         Fallita(db, nomeConn,
                 errore.numero() == ErroriDb::FormatoNonRiconosciuto ? ErroreRuntime(
-                    errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file), Fonte())
+                    errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file),
+                    FonteAperturaDb())
                                                                     : errore);
     }
     prova = QSqlQuery();
@@ -146,23 +147,23 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
         if (solaLettura && scrivibile) {
             QSqlQuery soloLettura(db);
             if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
-                throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, Fonte());
+                throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, FonteAperturaDb());
         }
     } catch (const ErroreRuntime& errore) {
         Fallita(db, nomeConn, errore);
     }
-    Presenze().insert(nomeConn, std::shared_ptr<PresenzaFile>(std::move(presenza)));
+    PresenzeAperte().insert(nomeConn, std::shared_ptr<PresenzaFile>(std::move(presenza)));
     return db;
 }
 
 void LasciaFileDatabase(const QString& nomeConn)
 {
-    Presenze().remove(nomeConn);
+    PresenzeAperte().remove(nomeConn);
 }
 
 std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn)
 {
-    return Presenze().value(nomeConn);
+    return PresenzeAperte().value(nomeConn);
 }
 
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,
@@ -176,7 +177,7 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
         const QString testo = db.lastError().text().trimmed();
         Fallita(db, nomeConn,
                 ErroreRuntime(LoginRifiutato(testo) ? ErroriDb::AccessoNegato : ErroriDb::ConnessioneFallita,
-                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo), Fonte()));
+                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo), FonteAperturaDb()));
     }
     return db;
 }

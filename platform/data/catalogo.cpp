@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteCatalogo()
 {
     return QStringLiteral("DbAzienda.Catalogo");
 }
@@ -34,7 +34,7 @@ QSqlQuery Esegui(const QSqlDatabase& db, Dialetto dialetto, const QString& sql, 
             ok = q.exec();
         }
     }
-    if (!ok) throw ErroreIstruzione(q, dialetto, Fonte());
+    if (!ok) throw ErroreIstruzione(q, dialetto, FonteCatalogo());
     return q;
 }
 

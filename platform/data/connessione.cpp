@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteConnessione()
 {
     return QStringLiteral("DbAzienda");
 }
@@ -241,7 +241,7 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
         return Risultato(istruzione);
     }
     auto q = NuovaQuery();
-    if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
+    if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
     return Risultato(q, m_dialetto);
 }
 
@@ -408,7 +408,7 @@ QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVaria
     QSqlQuery& q = Preparata(sql);
     for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
     if (!q.exec()) {
-        ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+        ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
         q.finish();
         throw errore;
     }
@@ -432,7 +432,7 @@ QSqlQuery& Connessione::Preparata(const QString& sql)
     if (trovata != m_preparate.end()) return **trovata;
     if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
     auto q = NuovaQuery();
-    if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
+    if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
     return **m_preparate.insert(sql, q);
 }
 
@@ -472,7 +472,7 @@ void Connessione::Comando(const QString& sql)
         return;
     }
     QSqlQuery q(m_db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+    if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, FonteConnessione());
 }
 
 QString Connessione::Allega(const QString& file)
@@ -481,13 +481,13 @@ QString Connessione::Allega(const QString& file)
     if (!esistente.isEmpty()) return esistente;
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            Fonte());
+                            FonteConnessione());
     }
     const QString alias = QStringLiteral("allegato%1").arg(m_allegati.size() + 1);
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
     q.addBindValue(file);
-    if (!q.exec()) throw ErroreIstruzione(q, m_dialetto, Fonte());
+    if (!q.exec()) throw ErroreIstruzione(q, m_dialetto, FonteConnessione());
     m_allegati.insert(file, alias);
     return alias;
 }
@@ -510,7 +510,7 @@ void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
             IniziaScrittrice(attesa);
             return;
         } else if (!m_db.transaction()) {
-            throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+            throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
         } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
             ApriSuPostgres();
         }
@@ -633,7 +633,7 @@ void Connessione::Conferma()
             Comando(QStringLiteral("COMMIT"));
             if (ConfermaEseguita && scritta) ConfermaEseguita();
         } else if (!m_db.commit()) {
-            throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+            throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
         }
     } else {
         Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
@@ -674,7 +674,7 @@ void Connessione::SincronizzaRegistro()
         return ErroreRuntime(ErroriDb::Generico,
                              QStringLiteral("Impossibile scrivere su disco il registro del database '%1'.")
                                  .arg(QDir::toNativeSeparators(m_db.databaseName())),
-                             Fonte());
+                             FonteConnessione());
     };
     const int registro = ::open(QFile::encodeName(m_registro).constData(), O_RDONLY | O_CLOEXEC);
     if (registro < 0) {
@@ -752,7 +752,7 @@ bool Connessione::DriverRipristinaIstruzione()
                                            "andrebbe perso senza avviso. Togliere l'impostazione dalla stringa di "
                                            "connessione o dall'origine dati, oppure impostare Protocol=7.4-0 o "
                                            "7.4-2."),
-                            Fonte());
+                            FonteConnessione());
     }
     return prosegue;
 }
@@ -774,7 +774,7 @@ void Connessione::Annulla()
             return;
         }
         if (m_db.rollback() || TransazioneGiaAnnullata()) return;
-        throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
     }
     --m_livello;
     Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));

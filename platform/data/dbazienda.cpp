@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteDbAzienda()
 {
     return QStringLiteral("DbAzienda");
 }
@@ -56,7 +56,7 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
                                 QStringLiteral("Impostazione GiornaleSqlite non valida: '%1' (valori ammessi: WAL, "
                                                "Rollback).")
                                     .arg(testoGiornale.trimmed()),
-                                Fonte());
+                                FonteDbAzienda());
         }
         // No setting asks for no journal: the file keeps the one it has.
         const std::optional<GiornaleSqlite> chiesto = testoGiornale.trimmed().isEmpty() ? std::nullopt : giornale;
@@ -109,7 +109,7 @@ std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
     auto trovata = d->connessioni.constFind(NomeCI(conn));
     if (trovata == d->connessioni.constEnd()) {
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Connessione '%1' non aperta.").arg(conn),
-                            Fonte());
+                            FonteDbAzienda());
     }
     return *trovata;
 }
@@ -158,7 +158,7 @@ QList<CampoTabella> DbAzienda::Campi(const QString& conn, const QString& tabella
     const auto t = ConnessioneDi(conn)->CatalogoConn().TabellaDi(tabella);
     if (!t) {
         throw ErroreRuntime(ErroriDb::TabellaInesistente, QStringLiteral("La tabella '%1' non esiste.").arg(tabella),
-                            Fonte());
+                            FonteDbAzienda());
     }
     QList<CampoTabella> campi;
     for (const ColonnaCatalogo& c : t->colonne)

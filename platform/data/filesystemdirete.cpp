@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<ReteSimulata>& Simulato()
+std::optional<ReteSimulata>& ReteSimulataDelProcesso()
 {
     static std::optional<ReteSimulata> rete;
     return rete;
@@ -46,7 +46,7 @@ bool TipoDiRete(quint32 tipo)
 
 bool SuFileSystemDiRete(const QString& file)
 {
-    if (Simulato()) return Simulato()->rete;
+    if (ReteSimulataDelProcesso()) return ReteSimulataDelProcesso()->rete;
     struct statfs info = {};
     if (::statfs(QFile::encodeName(file).constData(), &info) != 0) return false;
     return TipoDiRete(static_cast<quint32>(info.f_type));
@@ -54,10 +54,10 @@ bool SuFileSystemDiRete(const QString& file)
 
 std::optional<ReteSimulata> SimulazioneRete()
 {
-    return Simulato();
+    return ReteSimulataDelProcesso();
 }
 
 FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete, bool blocchi)
-    : m_rete(Simulato(), ReteSimulata{.rete = rete, .blocchi = !rete || blocchi})
+    : m_rete(ReteSimulataDelProcesso(), ReteSimulata{.rete = rete, .blocchi = !rete || blocchi})
 {
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteGiornaleSqlite()
 {
     return QStringLiteral("DbAzienda.ApriConnessione");
 }
@@ -28,7 +28,7 @@ constexpr int kPagineRegistro = 4000;
 QString Pragma(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte());
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
@@ -41,7 +41,7 @@ ErroreRuntime RegistroSuRete(const QString& file)
                        "i programmi chiusi, riportarlo al giornale di rollback (cardello --aggiorna-azienda "
                        "--giornale-rollback <file dell'azienda>).")
             .arg(QDir::toNativeSeparators(file)),
-        Fonte());
+        FonteGiornaleSqlite());
 }
 
 bool SuRegistro(const QSqlDatabase& db)
@@ -60,10 +60,10 @@ bool ApertaInRete(const QSqlDatabase& db)
 }
 
 // Runs `sql` on the file as written; raises 3000 when SQLite refuses it.
-void Esegui(const QSqlDatabase& db, const QString& sql)
+void EseguiGiornale(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte());
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
 }
 
 // With the file taken for this program alone: every session still recorded
@@ -77,14 +77,14 @@ void ChiudiSessioni(const QSqlDatabase& db, bool soloQui)
     QSqlQuery tabella(db);
     if (!tabella.exec(QStringLiteral("SELECT 1 FROM SessioniAzienda LIMIT 1"))) return;
     tabella = QSqlQuery();
-    Esegui(db, QStringLiteral("BEGIN IMMEDIATE"));
+    EseguiGiornale(db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
         q.addBindValue(QDateTime::currentDateTime());
-        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte());
-        if (soloQui) Esegui(db, QStringLiteral("DELETE FROM AperturaInRete"));
-        Esegui(db, QStringLiteral("COMMIT"));
+        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
+        if (soloQui) EseguiGiornale(db, QStringLiteral("DELETE FROM AperturaInRete"));
+        EseguiGiornale(db, QStringLiteral("COMMIT"));
     } catch (const ErroreRuntime&) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
@@ -120,7 +120,7 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
                          QStringLiteral("Il file dell'azienda '%1' è aperto da %2: %3 su ogni postazione e ripetere "
                                         "l'operazione.")
                              .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)),
-                         Fonte());
+                         FonteGiornaleSqlite());
 }
 
 // A file whose journal is to be switched: it exists (3024) and it and its
@@ -129,13 +129,13 @@ void ControllaFileDaCambiare(const QString& file)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            Fonte());
+                            FonteGiornaleSqlite());
     }
     const QByteArray percorso = QFile::encodeName(file);
     const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
     if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
         || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
-        throw ErroreSqlite(8, QString(), Fonte());  // SQLITE_READONLY: the company file cannot be written
+        throw ErroreSqlite(8, QString(), FonteGiornaleSqlite());  // SQLITE_READONLY: the company file cannot be written
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
                                    "tiene aperto con il registro WAL: chiudere gli altri programmi che lo usano e "
                                    "riprovare.")
                         .arg(file),
-                    Fonte());
+                    FonteGiornaleSqlite());
             }
             registro = false;
         }
@@ -204,7 +204,7 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(file);
         const auto chiudi = qScopeGuard([&db] { db.close(); });
-        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte());
+        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteGiornaleSqlite());
         registro = SuRegistro(db);
         const bool rete = SuFileSystemDiRete(file);
         if (rete && registro) throw RegistroSuRete(file);
@@ -228,7 +228,7 @@ bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
     db.setDatabaseName(file);
     const auto chiudi = qScopeGuard([&db] { db.close(); });
-    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte());
+    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteGiornaleSqlite());
     if (!SuRegistro(db)) return false;
     if (SuFileSystemDiRete(file)) throw RegistroSuRete(file);
     if (!presenza.Esclusiva(true)) throw ApertoDaAltri(file, presenza.Ostacoli());

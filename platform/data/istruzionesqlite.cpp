@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Fonte()
+QString FonteIstruzioneSqlite()
 {
     return QStringLiteral("DbAzienda");
 }
@@ -118,12 +118,13 @@ IstruzioneSqlite::IstruzioneSqlite(sqlite3* db, const QString& sql) : m_db(db)
         const QString testo = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw ErroreSqlite(esito, testo, Fonte());
+        throw ErroreSqlite(esito, testo, FonteIstruzioneSqlite());
     }
     if (resto && !Testo16(resto).trimmed().isEmpty()) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw ErroreSqlite(SQLITE_MISUSE, QStringLiteral("Unable to execute multiple statements at a time"), Fonte());
+        throw ErroreSqlite(SQLITE_MISUSE, QStringLiteral("Unable to execute multiple statements at a time"),
+                           FonteIstruzioneSqlite());
     }
     m_colonne = sqlite3_column_count(m_stmt);
 }
@@ -140,7 +141,7 @@ void IstruzioneSqlite::Fallita(int codice)
     m_inUso = false;
     m_primaRiga = false;
     m_finita = false;
-    throw ErroreSqlite(codice, testo, Fonte());
+    throw ErroreSqlite(codice, testo, FonteIstruzioneSqlite());
 }
 
 void IstruzioneSqlite::Esegui(QList<QVariant> valori)
@@ -148,7 +149,7 @@ void IstruzioneSqlite::Esegui(QList<QVariant> valori)
     sqlite3_reset(m_stmt);
     m_valori = std::move(valori);
     if (sqlite3_bind_parameter_count(m_stmt) != m_valori.size()) {
-        throw ErroreSqlite(SQLITE_RANGE, QStringLiteral("Parameter count mismatch"), Fonte());
+        throw ErroreSqlite(SQLITE_RANGE, QStringLiteral("Parameter count mismatch"), FonteIstruzioneSqlite());
     }
     m_testi.ascii.clear();
     m_testi.altri.clear();

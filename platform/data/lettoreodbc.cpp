@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t kCaratteriIniziali = 512;
 
-QString Fonte()
+QString FonteLettoreOdbc()
 {
     return QStringLiteral("DbAzienda");
 }
@@ -115,7 +115,7 @@ QVariant LettoreOdbc::Valore(int indice)
 void LettoreOdbc::Verifica(short esito) const
 {
     if (SQL_SUCCEEDED(esito)) return;
-    throw ErroreDiagnostica(LeggiDiagnosticaOdbc(m_istruzione), m_dialetto, Fonte());
+    throw ErroreDiagnostica(LeggiDiagnosticaOdbc(m_istruzione), m_dialetto, FonteLettoreOdbc());
 }
 
 QVariant LettoreOdbc::Leggi(int indice)

@@ -13,31 +13,31 @@
 
 namespace {
 
-QString Fonte()
+QString FonteLetturaAccanto()
 {
     return QStringLiteral("LetturaAccanto");
 }
 
-void Esegui(QSqlQuery& query, Dialetto dialetto, const QString& istruzione)
+void EseguiAccanto(QSqlQuery& query, Dialetto dialetto, const QString& istruzione)
 {
-    if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, Fonte());
+    if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, FonteLetturaAccanto());
 }
 
 // Opens `db`, runs the settings and, while the SELECT has not come,
 // `inAttesa`, then the SELECT once it comes: its first row.
-QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& impostazioni, const QString& inAttesa,
-                       std::future<std::optional<QString>> istruzione)
+QList<QVariant> EseguiAccanto(QSqlDatabase& db, Dialetto dialetto, const QStringList& impostazioni,
+                              const QString& inAttesa, std::future<std::optional<QString>> istruzione)
 {
-    if (!db.open()) throw ErroreConnessione(db.lastError(), dialetto, Fonte());
+    if (!db.open()) throw ErroreConnessione(db.lastError(), dialetto, FonteLetturaAccanto());
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    for (const QString& sql : impostazioni) Esegui(query, dialetto, sql);
+    for (const QString& sql : impostazioni) EseguiAccanto(query, dialetto, sql);
     if (!inAttesa.isEmpty() && istruzione.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        Esegui(query, dialetto, inAttesa);
+        EseguiAccanto(query, dialetto, inAttesa);
     const std::optional<QString> select = istruzione.get();
     QList<QVariant> riga;
     if (!select) return riga;
-    Esegui(query, dialetto, *select);
+    EseguiAccanto(query, dialetto, *select);
     if (query.next())
         for (int i = 0; i < query.record().count(); ++i) riga.append(query.value(i));
     return riga;
@@ -46,8 +46,8 @@ QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& i
 // Runs in the read's own thread: a Qt connection belongs to the thread that
 // made it, so the copy of the caller's connection is made, opened, used and
 // removed here.
-QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& impostazioni,
-                      const QString& inAttesa, std::future<std::optional<QString>> istruzione)
+QList<QVariant> LeggiAccanto(const QString& originale, Dialetto dialetto, const QStringList& impostazioni,
+                             const QString& inAttesa, std::future<std::optional<QString>> istruzione)
 {
     static std::atomic<quint64> s_letture{0};
     const QString nome = QStringLiteral("cardello_accanto_%1").arg(++s_letture);
@@ -56,7 +56,7 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(originale, nome);
         try {
-            riga = Esegui(db, dialetto, impostazioni, inAttesa, std::move(istruzione));
+            riga = EseguiAccanto(db, dialetto, impostazioni, inAttesa, std::move(istruzione));
         } catch (...) {
             errore = std::current_exception();
         }
@@ -70,7 +70,7 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
 }  // namespace
 
 LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList impostazioni, QString inAttesa)
-    : m_riga(std::async(std::launch::async, ::Leggi, db.Database(conn).connectionName(), db.DialettoConn(conn),
+    : m_riga(std::async(std::launch::async, LeggiAccanto, db.Database(conn).connectionName(), db.DialettoConn(conn),
                         std::move(impostazioni), std::move(inAttesa), m_istruzione.get_future()))
 {
 }

@@ -100,7 +100,7 @@ QStringList Nomi(const QString& cartella)
 }
 
 // What one reading of an entry found.
-struct Lettura {
+struct LetturaPresenze {
     bool presente = false;
     quint64 valore = 0;  // the counter, or a digest of the bytes of what cannot be read as an entry
     ContenutoPresenza contenuto;
@@ -108,9 +108,9 @@ struct Lettura {
 
 // Reads the entry at `percorso` once: opened, read and closed, so that a
 // network file system shows what its writer last closed.
-Lettura LeggiUnaVolta(const QString& percorso)
+LetturaPresenze LeggiUnaVolta(const QString& percorso)
 {
-    Lettura lettura;
+    LetturaPresenze lettura;
     AttesaSimulata();
     const QByteArray nome = QFile::encodeName(percorso);
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
@@ -142,9 +142,9 @@ Lettura LeggiUnaVolta(const QString& percorso)
 }
 
 // Reads the entry, again a moment later when it was caught while being rewritten.
-Lettura LeggiVoce(const QString& percorso)
+LetturaPresenze LeggiVoce(const QString& percorso)
 {
-    Lettura lettura = LeggiUnaVolta(percorso);
+    LetturaPresenze lettura = LeggiUnaVolta(percorso);
     for (int tentativo = 0; tentativo < 4 && lettura.presente && !lettura.contenuto.leggibile; ++tentativo) {
         QThread::msleep(5);
         lettura = LeggiUnaVolta(percorso);
@@ -174,7 +174,7 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
     for (const QString& nome : nomi) {
         if (nome == m_propria) continue;
         const QString percorso = m_cartella + u'/' + nome;
-        const Lettura lettura = LeggiVoce(percorso);
+        const LetturaPresenze lettura = LeggiVoce(percorso);
         if (!lettura.presente) continue;
         const Orologio::time_point adesso = Orologio::now();
         auto osservata = m_osservate.find(nome);

@@ -14,22 +14,23 @@
 
 namespace {
 
-QString Fonte()
+QString FonteRecordset()
 {
     return QStringLiteral("RecDat");
 }
 
 [[noreturn]] void NessunRecord()
 {
-    throw ErroreRuntime(ErroriDb::NessunRecordCorrente, QStringLiteral("Nessun record corrente."), Fonte());
+    throw ErroreRuntime(ErroriDb::NessunRecordCorrente, QStringLiteral("Nessun record corrente."), FonteRecordset());
 }
 
 [[noreturn]] void NonAggiornabile(const QString& motivo)
 {
-    throw ErroreRuntime(ErroriDb::SolaLettura, QStringLiteral("Impossibile aggiornare: %1").arg(motivo), Fonte());
+    throw ErroreRuntime(ErroriDb::SolaLettura, QStringLiteral("Impossibile aggiornare: %1").arg(motivo),
+                        FonteRecordset());
 }
 
-bool Nullo(const QVariant& v)
+bool NulloNelRecordset(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
 }
@@ -94,7 +95,7 @@ void Recordset::RichiediScorrevole(const char* operazione) const
     throw ErroreRuntime(ErroriDb::NonAmmessa,
                         QStringLiteral("Operazione non ammessa su un recordset che si legge solo in avanti: %1.")
                             .arg(QLatin1String(operazione)),
-                        Fonte());
+                        FonteRecordset());
 }
 
 long Recordset::RecordCount() const
@@ -117,7 +118,7 @@ std::shared_ptr<Connessione> Recordset::Connessa() const
     auto conn = m_connessione.lock();
     if (!conn) {
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."),
-                            Fonte());
+                            FonteRecordset());
     }
     return conn;
 }
@@ -194,7 +195,8 @@ bool Recordset::FindFirst(const QString& criterio)
         const int indice = m_mappa->Indice(c.colonna);
         if (indice < 0) {
             throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
-                                QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(c.colonna), Fonte());
+                                QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(c.colonna),
+                                FonteRecordset());
         }
         prove.append({c, indice});
     }
@@ -221,7 +223,7 @@ Recordset::Riga& Recordset::Corrente()
 {
     if (m_sulCancellato) {
         throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."),
-                            Fonte());
+                            FonteRecordset());
     }
     if (Bof() || Eof()) NessunRecord();
     Riga& riga = m_righe[size_t(m_pos)];
@@ -302,7 +304,7 @@ void Recordset::SetValue(const QString& colonna, const QVariant& valore)
     const int indice = Indice(colonna);
     if (indice < 0) {
         throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
-                            QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna), Fonte());
+                            QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna), FonteRecordset());
     }
     ImpostaDi(indice, valore);
 }
@@ -310,7 +312,8 @@ void Recordset::SetValue(const QString& colonna, const QVariant& valore)
 void Recordset::ImpostaDi(int indice, const QVariant& valore)
 {
     if (m_modifica == Nessuna) {
-        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica senza Edit o AddNew."), Fonte());
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica senza Edit o AddNew."),
+                            FonteRecordset());
     }
     const ColonnaRs& c = m_mappa->colonne[indice];
     if (!c.Scrivibile()) NonAggiornabile(QStringLiteral("la colonna %1 non appartiene a una tabella.").arg(c.nome));
@@ -324,7 +327,8 @@ void Recordset::Update()
 {
     switch (m_modifica) {
     case Nessuna:
-        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Update senza Edit o AddNew."), Fonte());
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Update senza Edit o AddNew."),
+                            FonteRecordset());
     case InModifica: ScriviModifica(); break;
     case Nuova: ScriviNuova(); break;
     }
@@ -344,7 +348,7 @@ QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) co
                                 .arg(tabella.nome, tabella.colonne[k].nome));
         }
         const ColonnaRs& colonna = m_mappa->colonne[indice];
-        if (Nullo(valori[indice]))
+        if (NulloNelRecordset(valori[indice]))
             NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
         chiave.append(ValoreDaScrivere(valori[indice], colonna.tipo.memoria, m_dialetto, colonna.nome));
     }
@@ -402,7 +406,8 @@ QList<ScritturaRinviata> Recordset::UpdateRinviato()
         return scritture;
     }
     if (m_modifica != InModifica)
-        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica rinviata senza Edit."), Fonte());
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica rinviata senza Edit."),
+                            FonteRecordset());
     QList<ScritturaRinviata> scritture = Scritture();
     Corrente().valori = m_buffer;
     Scritta(Corrente(), true);
@@ -441,7 +446,7 @@ void Recordset::TieniNuova()
     bool chiaveCompleta = !tabella.chiave.isEmpty();
     for (int k : tabella.chiave) {
         const int indice = m_mappa->IndiceDi(0, k);
-        if (indice < 0 || !m_cambiata[indice] || Nullo(m_buffer[indice])) chiaveCompleta = false;
+        if (indice < 0 || !m_cambiata[indice] || NulloNelRecordset(m_buffer[indice])) chiaveCompleta = false;
     }
     riga.daRileggere = chiaveCompleta && m_cambiata.contains(false);
     if (m_soloAvanti) {
@@ -505,7 +510,7 @@ void Recordset::Delete()
         bool completa = true;
         for (int k : tabella->chiave) {
             const int indice = m_mappa->IndiceDi(o, k);
-            if (indice < 0 || Nullo(riga.valori[indice])) completa = false;
+            if (indice < 0 || NulloNelRecordset(riga.valori[indice])) completa = false;
         }
         if (completa) scelta = o;
     }
@@ -517,7 +522,7 @@ void Recordset::Delete()
         throw ErroreRuntime(
             ErroriDb::RecordEliminato,
             QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
-            Fonte());
+            FonteRecordset());
     }
     m_modifica = Nessuna;
     m_sulCancellato = true;

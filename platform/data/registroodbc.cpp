@@ -17,21 +17,21 @@ namespace {
 // The sections of the driver's own settings in odbcinst.ini, where its log folder is.
 const char* const kSezioniDriver[] = {"PostgreSQL Unicode", "PostgreSQL ANSI"};
 
-struct Stato {
+struct StatoRegistro {
     QMutex mutex;
     bool chiesto = false;  // a connection of the process asked for the log: it stays
     bool armato = false;   // the removal at the end is registered
 };
 
-Stato& Questo()
+StatoRegistro& RegistroDelProcesso()
 {
-    static auto* stato = new Stato();
+    static auto* stato = new StatoRegistro();
     return *stato;
 }
 
 // The value of `chiave` in the section `sezione` of the ODBC file `file`
 // (odbc.ini: the user's, then the system's; odbcinst.ini); empty when absent.
-QString Valore(const char* sezione, const char* chiave, const char* file)
+QString ValoreIni(const char* sezione, const char* chiave, const char* file)
 {
     char valore[512] = {};
     SQLGetPrivateProfileString(sezione, chiave, "", valore, sizeof valore, file);
@@ -43,8 +43,8 @@ QString Valore(const char* sezione, const char* chiave, const char* file)
 void TogliRegistri()
 {
     {
-        const QMutexLocker blocco(&Questo().mutex);
-        if (Questo().chiesto) return;
+        const QMutexLocker blocco(&RegistroDelProcesso().mutex);
+        if (RegistroDelProcesso().chiesto) return;
     }
     const passwd* utente = ::getpwuid(::getuid());
     const QString maschera = QStringLiteral("psqlodbc_*%1%2.log")
@@ -52,7 +52,7 @@ void TogliRegistri()
                                  .arg(::getpid());
     QStringList cartelle{QStringLiteral("/tmp")};
     for (const char* sezione : kSezioniDriver) {
-        const QString cartella = Valore(sezione, "Logdir", "odbcinst.ini");
+        const QString cartella = ValoreIni(sezione, "Logdir", "odbcinst.ini");
         if (!cartella.isEmpty()) cartelle << cartella;
     }
     for (const QString& cartella : cartelle)
@@ -75,12 +75,12 @@ QString ConRegistroOdbcSpento(const QString& stringa)
     }
     if (!origine.isEmpty()) {
         const QByteArray nome = origine.toUtf8();
-        const QString dellOrigine = Valore(nome.constData(), "CommLog", "odbc.ini");
+        const QString dellOrigine = ValoreIni(nome.constData(), "CommLog", "odbc.ini");
         if (!registro && !dellOrigine.isEmpty()) registro = dellOrigine;
-        if (driver.isEmpty()) driver = Valore(nome.constData(), "Driver", "odbc.ini");
+        if (driver.isEmpty()) driver = ValoreIni(nome.constData(), "Driver", "odbc.ini");
     }
     if (!DriverPostgres(driver)) return stringa;
-    Stato& stato = Questo();
+    StatoRegistro& stato = RegistroDelProcesso();
     const QMutexLocker blocco(&stato.mutex);
     if (registro && registro->toInt() != 0) {
         stato.chiesto = true;

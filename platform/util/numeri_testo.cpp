@@ -37,7 +37,7 @@ QString senzaZeriIniziali(QString cifre)
 }
 
 // Assembles the decimal form from its parts; nullopt when a part is malformed.
-std::optional<QString> componi(bool negativo, QString intero, const QString& frazione)
+std::optional<QString> componiNumero(bool negativo, QString intero, const QString& frazione)
 {
     if (intero.isEmpty() && frazione.isEmpty()) return std::nullopt;
     if (!intero.isEmpty() && !soloCifre(intero)) return std::nullopt;
@@ -69,13 +69,13 @@ std::optional<QString> Normalizza(const QString& testo)
             if (!raggruppamentoValido(intero)) return std::nullopt;
             intero.remove(u'.');
         }
-        return componi(negativo, intero, frazione);
+        return componiNumero(negativo, intero, frazione);
     }
-    if (!t.contains(u'.')) return componi(negativo, t, QString());
-    if (raggruppamentoValido(t)) return componi(negativo, t.remove(u'.'), QString());
+    if (!t.contains(u'.')) return componiNumero(negativo, t, QString());
+    if (raggruppamentoValido(t)) return componiNumero(negativo, t.remove(u'.'), QString());
     if (t.count(u'.') != 1) return std::nullopt;
     const qsizetype punto = t.indexOf(u'.');
-    return componi(negativo, t.left(punto), t.mid(punto + 1));
+    return componiNumero(negativo, t.left(punto), t.mid(punto + 1));
 }
 
 QString DaDouble(double valore)

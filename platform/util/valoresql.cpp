@@ -8,7 +8,7 @@ namespace {
 
 Dialetto gDialetto = Dialetto::Sqlite;
 
-const QString operazione = QStringLiteral("ValoreSql");
+const QString kOperazioneValoreSql = QStringLiteral("ValoreSql");
 
 // An empty box for a number or date column stands for no value.
 bool senzaValore(const QVariant& valore)
@@ -51,7 +51,7 @@ QString dataSql(const QVariant& valore, Dialetto dialetto)
     const QDateTime dataOra = soloData ? QDateTime() : UtilComuni::ConvDataOra(valore);
     const QDate d = soloData ? UtilComuni::ConvData(valore) : dataOra.date();
     if (d == UtilComuni::DataVuota()) return QStringLiteral("Null");
-    if (d.year() < 1 || d.year() > 9999) Valori::FuoriIntervallo(valore, operazione);
+    if (d.year() < 1 || d.year() > 9999) Valori::FuoriIntervallo(valore, kOperazioneValoreSql);
     const bool conOra = !soloData && dataOra.time() != QTime(0, 0);
     const QTime ora = conOra ? dataOra.time() : QTime();
     const QString testo = TestoIso(d, conOra ? &ora : nullptr);

@@ -10,12 +10,12 @@ namespace {
 
 constexpr int kClienti = 50;
 
-QString Cliente(int indice)
+QString CodiceClienteDemo(int indice)
 {
     return QStringLiteral("%1").arg(indice + 1, 6, 10, QChar(u'0'));
 }
 
-void Anagrafiche(Scrittura& s)
+void ScriviAnagrafiche(Scrittura& s)
 {
     s.Inserisci("Monete", {{"Moneta", "Euro"}, {"NumDec", 2}, {"NumDecGest", 2}, {"Operatore", "/"}});
     s.Inserisci("Monete", {{"Moneta", "L."}, {"NumDec", 0}, {"NumDecGest", 0}, {"Operatore", "/"}});
@@ -51,12 +51,13 @@ void Anagrafiche(Scrittura& s)
                                {"Valuta", "N"},
                                {"Provv", a.provv}});
     for (int c = 0; c < kClienti; ++c) {
-        s.Inserisci("PianoConti",
-                    {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", Cliente(c)}, {"Tipo", "C"}, {"SpeseBan", "S"}});
+        s.Inserisci(
+            "PianoConti",
+            {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", CodiceClienteDemo(c)}, {"Tipo", "C"}, {"SpeseBan", "S"}});
         for (const auto& [da, pagamento] : {std::pair{0.0, "RD"}, std::pair{1000.0, "RB3C"}})
             s.Inserisci("0Kes_TabCliPag", {{"Gruppo", "06"},
                                            {"Mastro", "01"},
-                                           {"Conto", Cliente(c)},
+                                           {"Conto", CodiceClienteDemo(c)},
                                            {"ImportoDa", da},
                                            {"Pagamento", pagamento}});
     }
@@ -79,7 +80,7 @@ void Fatture(Scrittura& s, const OpzioniAggiornamento& o)
                                 {"NumDoc", f},
                                 {"GruppoCli", "06"},
                                 {"MastroCli", "01"},
-                                {"ContoCli", Cliente(f % kClienti)},
+                                {"ContoCli", CodiceClienteDemo(f % kClienti)},
                                 {"Moneta", "Euro"},
                                 {"Cambio", 1.0},
                                 {"Pagamento", "RD"},
@@ -134,14 +135,14 @@ void Fatture(Scrittura& s, const OpzioniAggiornamento& o)
 void GeneraAziendaAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniAggiornamento& opzioni)
 {
     InTransazione(db, dialetto, QStringLiteral("GeneraAziendaAggiornamento"), [&](Scrittura& scrittura) {
-        Anagrafiche(scrittura);
+        ScriviAnagrafiche(scrittura);
         Fatture(scrittura, opzioni);
     });
 }
 
 namespace {
 
-QString ArticoloDemo(int indice)
+QString CodiceArticoloDemo(int indice)
 {
     return QStringLiteral("ART%1").arg(indice % 20 + 1, 2, 10, QChar(u'0'));
 }
@@ -161,10 +162,11 @@ void AnagraficheMagazzino(Scrittura& s, int anno)
                                {"QualeProgrQta", 0},
                                {"ValorizzScarico", "N"}});
     for (int a = 0; a < 20; ++a) {
-        s.Inserisci("Articoli", {{"Articolo", ArticoloDemo(a)}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"FlagLivLis", 0}});
+        s.Inserisci("Articoli",
+                    {{"Articolo", CodiceArticoloDemo(a)}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"FlagLivLis", 0}});
         s.Inserisci("ArticoliProg", {{"Anno", anno},
                                      {"Magazzino", "01"},
-                                     {"Articolo", ArticoloDemo(a)},
+                                     {"Articolo", CodiceArticoloDemo(a)},
                                      {"Livello1", "~ç~"},
                                      {"Livello2", "~ç~"},
                                      {"QtaImpCli", 0.0}});
@@ -228,7 +230,7 @@ void RigaFattura(Scrittura& s, int anno, int numero, int riga, double qta, doubl
                             {"RigDet", riga},
                             {"RigLiv", riga},
                             {"TipoRiga", "A"},
-                            {"Articolo", ArticoloDemo(riga)},
+                            {"Articolo", CodiceArticoloDemo(riga)},
                             {"UM", "PZ"},
                             {"Qta", qta},
                             {"FatCon", 1.0},
@@ -251,7 +253,7 @@ void RigaMovimento(Scrittura& s, int anno, int numero, int riga, double qta, dou
                                {"NumReg", numero},
                                {"RigReg", riga},
                                {"RigLiv", riga},
-                               {"Articolo", ArticoloDemo(riga)},
+                               {"Articolo", CodiceArticoloDemo(riga)},
                                {"UM", "PZ"},
                                {"FatCon", 1.0},
                                {"Qta", qta},
@@ -281,7 +283,7 @@ void AccessoriFattura(Scrittura& s, int anno, int numero)
     s.Inserisci("FattRintraccia", {{"Anno", anno},
                                    {"NumReg", numero},
                                    {"RigLiv", 1},
-                                   {"Articolo", ArticoloDemo(1)},
+                                   {"Articolo", CodiceArticoloDemo(1)},
                                    {"GruppoCliFor", "06"},
                                    {"MastroCliFor", "01"},
                                    {"ContoCliFor", "000001"},
@@ -389,7 +391,7 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
                                                {"RigLiv", r},
                                                {"TipoRiga", "A"},
                                                {"StatoRiga", "E"},
-                                               {"Articolo", ArticoloDemo(r)},
+                                               {"Articolo", CodiceArticoloDemo(r)},
                                                {"Iva", "22"},
                                                {"Qta", qta},
                                                {"QtaEvasa", qta},

@@ -1,15 +1,15 @@
 #include "tools/demogen/articolidemo.h"
 
 #include "tools/demogen/importi.h"
+#include "tools/demogen/valoridemo.h"
 
 #include <QDate>
 
 namespace {
 
-const QVariant Nullo;
-const QString Assente = QStringLiteral("~ç~");
+const QString AssenteArticoli = QStringLiteral("~ç~");
 
-struct Famiglia {
+struct FamigliaArticoli {
     QString gruppo;
     QStringList nomi;
     QStringList varianti;
@@ -22,7 +22,7 @@ struct Famiglia {
     bool taglie;
 };
 
-QList<Famiglia> Famiglie()
+QList<FamigliaArticoli> Famiglie()
 {
     return {
         {QStringLiteral("FERR"),
@@ -143,8 +143,8 @@ void ScriviPrezzi(Scrittura& s, const ArticoloDemo& art, int anno)
         s.Inserisci("ArtListini",
                     {{"Articolo", art.codice},
                      {"Listino", QString::number(listino + 1)},
-                     {"Livello1", Assente},
-                     {"Livello2", Assente},
+                     {"Livello1", AssenteArticoli},
+                     {"Livello2", AssenteArticoli},
                      {"DataInizio", QDate(anno, 1, 1)},
                      {"DataFine", QDate(9999, 12, 31)},
                      {"Prezzo", art.prezzoListino[listino].toDouble()},
@@ -159,9 +159,9 @@ void ScriviPrezzi(Scrittura& s, const ArticoloDemo& art, int anno)
 void ScriviArticoliDemo(Scrittura& s, Casuale& caso, int numero, int anno, Anagrafiche& a)
 {
     ScriviLivelli(s, a);
-    const QList<Famiglia> famiglie = Famiglie();
+    const QList<FamigliaArticoli> famiglie = Famiglie();
     for (int n = 1; n <= numero; ++n) {
-        const Famiglia& f = famiglie[(n - 1) % famiglie.size()];
+        const FamigliaArticoli& f = famiglie[(n - 1) % famiglie.size()];
         ArticoloDemo art;
         art.indice = n;
         art.codice = QStringLiteral("ART%1").arg(n, 5, 10, QChar(u'0'));
@@ -189,8 +189,8 @@ void ScriviArticoliDemo(Scrittura& s, Casuale& caso, int numero, int anno, Anagr
                 "ArtLisPromozioni",
                 {{"Articolo", art.codice},
                  {"Listino", QStringLiteral("1")},
-                 {"Livello1", Assente},
-                 {"Livello2", Assente},
+                 {"Livello1", AssenteArticoli},
+                 {"Livello2", AssenteArticoli},
                  {"DataInizioProm", QDate(anno, 6, 1)},
                  {"DataFineProm", QDate(anno, 6, 30)},
                  {"PrezzoProm", QVariant::fromValue(Arrotonda(art.prezzoListino[0] * Currency::fromRaw(9000), 2))},

@@ -1,17 +1,11 @@
 #include "tools/demogen/contidemo.h"
 
 #include "tools/demogen/comuni.h"
+#include "tools/demogen/valoridemo.h"
 
 #include <QDate>
 
 namespace {
-
-const QVariant Nullo;
-
-QVariant Testo(const QString& testo)
-{
-    return testo.isEmpty() ? Nullo : QVariant(testo);
-}
 
 // Italian VAT number: seven digits of the holder, three of the office, and
 // the check digit of the Luhn-like rule the tax office uses.
@@ -40,13 +34,13 @@ QString CodiceGenerale(const ContoDemo& conto)
     return conto.gruppo + conto.mastro + conto.conto.right(2);
 }
 
-struct Riga {
+struct RigaConto {
     ContoDemo conto;
     QString tipo;
     QString descrizione;
 };
 
-void ScriviConto(Scrittura& s, const Riga& r, const ClienteDemo* cliente, int progressivo, int anno,
+void ScriviConto(Scrittura& s, const RigaConto& r, const ClienteDemo* cliente, int progressivo, int anno,
                  const QString& categoria, const QString& zona)
 {
     const bool parte = cliente != nullptr;
@@ -151,7 +145,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
     a.ricaviEstero = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0002")};
     a.ivaVendite = {QStringLiteral("25"), QStringLiteral("01"), QStringLiteral("0001")};
     a.resi = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0003")};
-    const QList<Riga> generali = {
+    const QList<RigaConto> generali = {
         {{QStringLiteral("14"), QStringLiteral("01"), QStringLiteral("0000")},
          QStringLiteral("1"),
          QStringLiteral("Crediti verso clienti")},
@@ -174,7 +168,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
          QStringLiteral("1"),
          QStringLiteral("Differenze su cambi e arrotondamenti")},
     };
-    for (const Riga& r : generali) ScriviConto(s, r, nullptr, 0, anno, QString(), QString());
+    for (const RigaConto& r : generali) ScriviConto(s, r, nullptr, 0, anno, QString(), QString());
 
     ScriviAgenti(s, a);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString Assente = QStringLiteral("~ç~");
+const QString AssenteMagazzino = QStringLiteral("~ç~");
 const QString Taglie[] = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
 
 QString Articolo(int indice)
@@ -124,9 +124,12 @@ void ScriviMovimentiDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniMagaz
                     const int prima = qta / 2;
                     for (int l = 0; l < 2; ++l) {
                         const int quantita = l == 0 ? prima : qta - prima;
-                        std::vector<Campo> livello{{"Anno", opzioni.anno}, {"NumReg", static_cast<qlonglong>(numero)},
-                                                   {"RigLiv", r},          {"Livello1", Taglie[(r + l) % 3]},
-                                                   {"Livello2", Assente},  {"UM", QStringLiteral("PZ")}};
+                        std::vector<Campo> livello{{"Anno", opzioni.anno},
+                                                   {"NumReg", static_cast<qlonglong>(numero)},
+                                                   {"RigLiv", r},
+                                                   {"Livello1", Taglie[(r + l) % 3]},
+                                                   {"Livello2", AssenteMagazzino},
+                                                   {"UM", QStringLiteral("PZ")}};
                         for (const Campo& c : valori(quantita, quantita * prezzo)) livello.push_back(c);
                         s.Inserisci("MovMagLivApp", livello);
                     }

@@ -1,17 +1,8 @@
 #include "tools/demogen/primanotademo.h"
 
+#include "tools/demogen/valoridemo.h"
+
 namespace {
-
-const QVariant Nullo;
-
-QVariant Importo(Currency valore)
-{
-    return QVariant::fromValue(valore);
-}
-QVariant Testo(const QString& testo)
-{
-    return testo.isEmpty() ? Nullo : QVariant(testo);
-}
 
 // One row of the entry before it is written.
 struct Partita {

@@ -1,15 +1,14 @@
 #include "tools/demogen/scrividoc.h"
 
 #include "tools/demogen/importi.h"
+#include "tools/demogen/valoridemo.h"
 
 #include <QDateTime>
 
 namespace {
 
-const QVariant Nullo;
-
 // The tables of one document family.
-struct Famiglia {
+struct FamigliaDoc {
     const char* testa;
     const char* dett;
     const char* liv;
@@ -18,17 +17,9 @@ struct Famiglia {
     const char* rintraccia;
 };
 
-const Famiglia FamigliaDdt{"DdtTest", "DdtDett", "DdtLiv", "DdtSpese", "DdtMatr", "DdtRintraccia"};
-const Famiglia FamigliaFatture{"FatTest", "FatDett", "FatLiv", "FatSpese", "FatMatr", "FattRintraccia"};
+const FamigliaDoc FamigliaDdt{"DdtTest", "DdtDett", "DdtLiv", "DdtSpese", "DdtMatr", "DdtRintraccia"};
+const FamigliaDoc FamigliaFatture{"FatTest", "FatDett", "FatLiv", "FatSpese", "FatMatr", "FattRintraccia"};
 
-QVariant Testo(const QString& testo)
-{
-    return testo.isEmpty() ? Nullo : QVariant(testo);
-}
-QVariant Importo(Currency valore)
-{
-    return QVariant::fromValue(valore);
-}
 double Qta(int64_t centesimi)
 {
     return double(centesimi) / 100;
@@ -146,7 +137,7 @@ std::vector<Campo> Testata(const Documento& doc)
     };
 }
 
-void ScriviRighe(Scrittura& s, const Documento& doc, const Famiglia& f)
+void ScriviRighe(Scrittura& s, const Documento& doc, const FamigliaDoc& f)
 {
     int numero = 0;
     for (const RigaDoc& r : doc.righe) {
@@ -271,7 +262,7 @@ void ScriviRighe(Scrittura& s, const Documento& doc, const Famiglia& f)
     }
 }
 
-void ScriviSpese(Scrittura& s, const Documento& doc, const Famiglia& f)
+void ScriviSpese(Scrittura& s, const Documento& doc, const FamigliaDoc& f)
 {
     int riga = 0;
     for (const SpesaDoc& sp : doc.spese) {

@@ -1,15 +1,14 @@
 #include "tools/demogen/tabelledemo.h"
 
 #include "tools/demogen/comuni.h"
+#include "tools/demogen/valoridemo.h"
 
 #include <QDate>
 #include <QSet>
 
 namespace {
 
-const QVariant Nullo;
-
-QVariant Testo(const char* testo)
+QVariant TestoFisso(const char* testo)
 {
     return QString::fromUtf8(testo);
 }
@@ -30,12 +29,12 @@ void ScriviMonete(Scrittura& s, Anagrafiche& a)
         {"USD", "Dollaro statunitense", 2, 4, "N"},
     };
     for (const auto& m : monete) {
-        s.Inserisci("Monete", {{"Moneta", Testo(m.codice)},
-                               {"Descrizione", Testo(m.descrizione)},
+        s.Inserisci("Monete", {{"Moneta", TestoFisso(m.codice)},
+                               {"Descrizione", TestoFisso(m.descrizione)},
                                {"NumDec", m.numDec},
                                {"NumDecGest", m.numDecGest},
-                               {"Operatore", Testo("/")},
-                               {"Cee", Testo(m.cee)}});
+                               {"Operatore", TestoFisso("/")},
+                               {"Cee", TestoFisso(m.cee)}});
     }
 }
 
@@ -57,15 +56,15 @@ void ScriviIva(Scrittura& s, Anagrafiche& a)
     for (const auto& c : codici) {
         a.aliquote.insert(QLatin1String(c.codice), c.aliquota);
         s.Inserisci("TabIva",
-                    {{"Iva", Testo(c.codice)},
+                    {{"Iva", TestoFisso(c.codice)},
                      {"Aliquota", c.aliquota},
-                     {"TipoIva", Testo(c.tipo)},
-                     {"DescrizioneBreve", Testo(c.breve)},
-                     {"Descrizione", Testo(c.descrizione)},
+                     {"TipoIva", TestoFisso(c.tipo)},
+                     {"DescrizioneBreve", TestoFisso(c.breve)},
+                     {"Descrizione", TestoFisso(c.descrizione)},
                      {"DescrMemo", QString::fromUtf8(c.descrizione)
                                        + QStringLiteral("\r\nOperazione registrata dal programma dimostrativo")},
-                     {"ApplBolloEse", Testo("N")},
-                     {"RevCharge", Testo("N")}});
+                     {"ApplBolloEse", TestoFisso("N")},
+                     {"RevCharge", TestoFisso("N")}});
     }
 }
 
@@ -81,15 +80,15 @@ void ScriviPagamenti(Scrittura& s, Anagrafiche& a)
         {"BB", "Bonifico bancario", "BB"},
     };
     for (const auto& t : tipi) {
-        s.Inserisci("PagTipi", {{"PagTipo", Testo(t.codice)},
-                                {"Descrizione", Testo(t.descrizione)},
-                                {"TipoEffetto", Testo(t.effetto)},
-                                {"AddBolli", Testo("N")},
-                                {"RegIncAut", Testo("N")},
-                                {"Gruppo", Testo("18")},
-                                {"Mastro", Testo("01")},
-                                {"Conto", Testo("0001")},
-                                {"Causale", Testo("IN")}});
+        s.Inserisci("PagTipi", {{"PagTipo", TestoFisso(t.codice)},
+                                {"Descrizione", TestoFisso(t.descrizione)},
+                                {"TipoEffetto", TestoFisso(t.effetto)},
+                                {"AddBolli", TestoFisso("N")},
+                                {"RegIncAut", TestoFisso("N")},
+                                {"Gruppo", TestoFisso("18")},
+                                {"Mastro", TestoFisso("01")},
+                                {"Conto", TestoFisso("0001")},
+                                {"Causale", TestoFisso("IN")}});
     }
     const QList<std::pair<PagamentoDemo, const char*>> pagamenti = {
         {{QStringLiteral("RD"), QStringLiteral("RD"), QString(), QStringLiteral("G"), 1, 0, {}, {}},
@@ -112,7 +111,7 @@ void ScriviPagamenti(Scrittura& s, Anagrafiche& a)
             percentuali[k] = k < p.percentuali.size() ? p.percentuali[k] : 0.0;
         }
         s.Inserisci("Pagamenti", {{"Pagamento", p.codice},
-                                  {"Descrizione", Testo(descrizione)},
+                                  {"Descrizione", TestoFisso(descrizione)},
                                   {"PagTipo", p.pagTipo},
                                   {"Decorrenza", p.decorrenza.isEmpty() ? Nullo : QVariant(p.decorrenza)},
                                   {"Periodicita", p.periodicita},
@@ -144,7 +143,7 @@ void ScriviPagamenti(Scrittura& s, Anagrafiche& a)
                                   {"Percentuale11", percentuali[10]},
                                   {"Periodo12", periodi[11]},
                                   {"Percentuale12", percentuali[11]},
-                                  {"ScadValuta", Testo("N")},
+                                  {"ScadValuta", TestoFisso("N")},
                                   {"Spesa", Nullo}});
     }
 }
@@ -166,33 +165,33 @@ void ScriviCausali(Scrittura& s)
     };
     for (const auto& c : causali) {
         const bool iva = c.reg != nullptr;
-        s.Inserisci("Causali", {{"Causale", Testo(c.codice)},
-                                {"Descrizione", Testo(c.descrizione)},
-                                {"TipoCausale", Testo(c.tipo)},
-                                {"TipoReg", iva ? Testo(c.reg) : Nullo},
-                                {"InValuta", Testo("N")},
-                                {"RegInsoluto", Testo("N")},
+        s.Inserisci("Causali", {{"Causale", TestoFisso(c.codice)},
+                                {"Descrizione", TestoFisso(c.descrizione)},
+                                {"TipoCausale", TestoFisso(c.tipo)},
+                                {"TipoReg", iva ? TestoFisso(c.reg) : Nullo},
+                                {"InValuta", TestoFisso("N")},
+                                {"RegInsoluto", TestoFisso("N")},
                                 {"CausRit", Nullo},
-                                {"IntraCee", Testo("N")},
-                                {"RevCharge", Testo("N")},
-                                {"ImportNoCee", Testo("N")},
-                                {"ImportAutRsm", Testo("N")},
+                                {"IntraCee", TestoFisso("N")},
+                                {"RevCharge", TestoFisso("N")},
+                                {"ImportNoCee", TestoFisso("N")},
+                                {"ImportAutRsm", TestoFisso("N")},
                                 {"CausConcatenata", Nullo},
                                 {"CoPartGruppo", Nullo},
                                 {"CoPartMastro", Nullo},
                                 {"CoPartConto", Nullo},
-                                {"IvaGruppo", iva ? Testo("25") : Nullo},
-                                {"IvaMastro", iva ? Testo("01") : Nullo},
-                                {"IvaConto", iva ? Testo("0001") : Nullo},
+                                {"IvaGruppo", iva ? TestoFisso("25") : Nullo},
+                                {"IvaMastro", iva ? TestoFisso("01") : Nullo},
+                                {"IvaConto", iva ? TestoFisso("0001") : Nullo},
                                 {"PartGruppo", Nullo},
                                 {"PartMastro", Nullo},
                                 {"PartConto", Nullo},
-                                {"NotaVar", Testo(c.notaVar)},
-                                {"FattDett", Testo("N")},
-                                {"RegimeMargine", Testo("N")},
-                                {"SplitPay", Testo("N")},
-                                {"SegnoPrinc", Testo(c.segno)},
-                                {"Trasportatori", Testo("N")}});
+                                {"NotaVar", TestoFisso(c.notaVar)},
+                                {"FattDett", TestoFisso("N")},
+                                {"RegimeMargine", TestoFisso("N")},
+                                {"SplitPay", TestoFisso("N")},
+                                {"SegnoPrinc", TestoFisso(c.segno)},
+                                {"Trasportatori", TestoFisso("N")}});
     }
     struct {
         const char* codice;
@@ -211,22 +210,23 @@ void ScriviCausali(Scrittura& s)
     };
     for (const auto& m : magazzino) {
         const bool carico = QLatin1String(m.carScar) == QLatin1String("C");
-        s.Inserisci("MagCausali", {{"MagCausale", Testo(m.codice)},
-                                   {"Descrizione", Testo(m.descrizione)},
-                                   {"TipoMov", Testo(m.tipoMov)},
-                                   {"CarScar", Testo(m.carScar)},
-                                   {"Segno", Testo(m.segno)},
-                                   {"Prov", Testo(carico ? "F" : "M")},
-                                   {"Dest", Testo(carico ? "M" : "N")},
-                                   {"QualeProgrQta", 0},
-                                   {"AggMedioCar", Testo(carico ? "S" : "N")},
-                                   {"AggMedioPon", Testo(carico ? "S" : "N")},
-                                   {"AggCostoUlt", Testo(QLatin1String(m.acqVen) == QLatin1String("A") ? "S" : "N")},
-                                   {"AcqVen", Testo(m.acqVen)},
-                                   {"ValorizzScarico", Testo(carico ? "N" : "P")},
-                                   {"RipartSpese", Testo("N")},
-                                   {"MagCausaleDiBa", Nullo},
-                                   {"MagScaricoComp", Nullo}});
+        s.Inserisci("MagCausali",
+                    {{"MagCausale", TestoFisso(m.codice)},
+                     {"Descrizione", TestoFisso(m.descrizione)},
+                     {"TipoMov", TestoFisso(m.tipoMov)},
+                     {"CarScar", TestoFisso(m.carScar)},
+                     {"Segno", TestoFisso(m.segno)},
+                     {"Prov", TestoFisso(carico ? "F" : "M")},
+                     {"Dest", TestoFisso(carico ? "M" : "N")},
+                     {"QualeProgrQta", 0},
+                     {"AggMedioCar", TestoFisso(carico ? "S" : "N")},
+                     {"AggMedioPon", TestoFisso(carico ? "S" : "N")},
+                     {"AggCostoUlt", TestoFisso(QLatin1String(m.acqVen) == QLatin1String("A") ? "S" : "N")},
+                     {"AcqVen", TestoFisso(m.acqVen)},
+                     {"ValorizzScarico", TestoFisso(carico ? "N" : "P")},
+                     {"RipartSpese", TestoFisso("N")},
+                     {"MagCausaleDiBa", Nullo},
+                     {"MagScaricoComp", Nullo}});
     }
     struct {
         const char* codice;
@@ -241,17 +241,17 @@ void ScriviCausali(Scrittura& s)
         {"DDT", "Documento di trasporto", "B", "+", "VEN", nullptr},
     };
     for (const auto& d : documenti) {
-        s.Inserisci("FattDocumenti", {{"FattDocumento", Testo(d.codice)},
-                                      {"Descrizione", Testo(d.descrizione)},
-                                      {"Tipo", Testo(d.tipo)},
-                                      {"Interno", Testo("N")},
-                                      {"Segno", Testo(d.segno)},
-                                      {"RegimeMargine", Testo("N")},
-                                      {"MagCausale", Testo(d.magazzino)},
+        s.Inserisci("FattDocumenti", {{"FattDocumento", TestoFisso(d.codice)},
+                                      {"Descrizione", TestoFisso(d.descrizione)},
+                                      {"Tipo", TestoFisso(d.tipo)},
+                                      {"Interno", TestoFisso("N")},
+                                      {"Segno", TestoFisso(d.segno)},
+                                      {"RegimeMargine", TestoFisso("N")},
+                                      {"MagCausale", TestoFisso(d.magazzino)},
                                       {"MagCausaleRientro", Nullo},
-                                      {"Causale", d.causale ? Testo(d.causale) : Nullo},
+                                      {"Causale", d.causale ? TestoFisso(d.causale) : Nullo},
                                       {"CausaleSosp", Nullo},
-                                      {"TabSconti", Testo("1")}});
+                                      {"TabSconti", TestoFisso("1")}});
     }
 }
 
@@ -271,9 +271,9 @@ void ScriviSpeseBolli(Scrittura& s, Anagrafiche& a)
                               {"Gruppo", spesa->conto.gruppo},
                               {"Mastro", spesa->conto.mastro},
                               {"Conto", spesa->conto.conto},
-                              {"AddebitoIva", Testo("N")},
+                              {"AddebitoIva", TestoFisso("N")},
                               {"RifStampa", Nullo},
-                              {"TipoAddebito", Testo("I")},
+                              {"TipoAddebito", TestoFisso("I")},
                               {"Percentuale", 0.0},
                               {"Importo", QVariant::fromValue(spesa->importo)},
                               {"ImportoLire", 0.0},
@@ -281,26 +281,41 @@ void ScriviSpeseBolli(Scrittura& s, Anagrafiche& a)
                               {"ImportoMinLire", 0.0},
                               {"ImportoMax", 0.0},
                               {"ImportoMaxLire", 0.0},
-                              {"SoggScontoPagam", Testo("N")},
-                              {"SoggRitAcc", Testo("N")},
-                              {"Iva", Testo("22")},
-                              {"Moneta", Testo("EUR")}});
+                              {"SoggScontoPagam", TestoFisso("N")},
+                              {"SoggRitAcc", TestoFisso("N")},
+                              {"Iva", TestoFisso("22")},
+                              {"Moneta", TestoFisso("EUR")}});
     }
-    s.Inserisci("TaBolli", {{"CodEseBollo", Testo("E15")}, {"GruppoBol", Testo("60")},
-                            {"MastroBol", Testo("05")},    {"ContoBol", Testo("0003")},
-                            {"PercBolloTratte", 0.0},      {"MaxNoBollo", 77.47},
-                            {"MaxNoBolloLire", 150000.0},  {"BolloEsente", 2.0},
-                            {"BolloEsenteLire", 3873.0},   {"Arrotond", 0.01},
-                            {"ArrotondLire", 1.0},         {"Sca1BolRB", 0.0},
-                            {"Sca1BolRBLire", 0.0},        {"Sca2BolRB", 0.0},
-                            {"Sca2BolRBLire", 0.0},        {"Sca3BolRB", 0.0},
-                            {"Sca3BolRBLire", 0.0},        {"Sca4BolRB", 0.0},
-                            {"Sca4BolRBLire", 0.0},        {"Sca5BolRB", 0.0},
-                            {"Sca5BolRBLire", 0.0},        {"Bollo1RB", 0.0},
-                            {"Bollo1RBLire", 0.0},         {"Bollo2RB", 0.0},
-                            {"Bollo2RBLire", 0.0},         {"Bollo3RB", 0.0},
-                            {"Bollo3RBLire", 0.0},         {"Bollo4RB", 0.0},
-                            {"Bollo4RBLire", 0.0},         {"Bollo5RB", 0.0},
+    s.Inserisci("TaBolli", {{"CodEseBollo", TestoFisso("E15")},
+                            {"GruppoBol", TestoFisso("60")},
+                            {"MastroBol", TestoFisso("05")},
+                            {"ContoBol", TestoFisso("0003")},
+                            {"PercBolloTratte", 0.0},
+                            {"MaxNoBollo", 77.47},
+                            {"MaxNoBolloLire", 150000.0},
+                            {"BolloEsente", 2.0},
+                            {"BolloEsenteLire", 3873.0},
+                            {"Arrotond", 0.01},
+                            {"ArrotondLire", 1.0},
+                            {"Sca1BolRB", 0.0},
+                            {"Sca1BolRBLire", 0.0},
+                            {"Sca2BolRB", 0.0},
+                            {"Sca2BolRBLire", 0.0},
+                            {"Sca3BolRB", 0.0},
+                            {"Sca3BolRBLire", 0.0},
+                            {"Sca4BolRB", 0.0},
+                            {"Sca4BolRBLire", 0.0},
+                            {"Sca5BolRB", 0.0},
+                            {"Sca5BolRBLire", 0.0},
+                            {"Bollo1RB", 0.0},
+                            {"Bollo1RBLire", 0.0},
+                            {"Bollo2RB", 0.0},
+                            {"Bollo2RBLire", 0.0},
+                            {"Bollo3RB", 0.0},
+                            {"Bollo3RBLire", 0.0},
+                            {"Bollo4RB", 0.0},
+                            {"Bollo4RBLire", 0.0},
+                            {"Bollo5RB", 0.0},
                             {"Bollo5RBLire", 0.0}});
 }
 
@@ -313,7 +328,7 @@ void ScriviCodici(Scrittura& s)
     };
     const auto scrivi = [&](const char* tabella, const char* colonna, std::initializer_list<Codice> codici) {
         for (const Codice& c : codici) {
-            s.Inserisci(tabella, {{colonna, Testo(c.codice)}, {"Descrizione", Testo(c.descrizione)}});
+            s.Inserisci(tabella, {{colonna, TestoFisso(c.codice)}, {"Descrizione", TestoFisso(c.descrizione)}});
         }
     };
     scrivi("Magazzini", "Magazzino", {{"01", "Magazzino sede"}, {"02", "Deposito esterno"}});
@@ -338,26 +353,29 @@ void ScriviCodici(Scrittura& s)
         const char* ivato;
     } listini[] = {{"1", "Listino al pubblico", "S"}, {"2", "Listino rivenditori", "N"}};
     for (const auto& l : listini) {
-        s.Inserisci("Listini", {{"Listino", Testo(l.listino)},
-                                {"Descrizione", Testo(l.descrizione)},
-                                {"Moneta", Testo("EUR")},
-                                {"Ivato", Testo(l.ivato)}});
+        s.Inserisci("Listini", {{"Listino", TestoFisso(l.listino)},
+                                {"Descrizione", TestoFisso(l.descrizione)},
+                                {"Moneta", TestoFisso("EUR")},
+                                {"Ivato", TestoFisso(l.ivato)}});
     }
     for (const auto& [zona, descrizione] :
          {std::pair{"NO", "Nord Ovest"}, {"NE", "Nord Est"}, {"CE", "Centro"}, {"SU", "Sud e isole"}}) {
-        s.Inserisci("Zone",
-                    {{"Zona", Testo(zona)}, {"Descrizione", Testo(descrizione)}, {"Sconto", 0.0}, {"ScontoLire", 0.0}});
+        s.Inserisci("Zone", {{"Zona", TestoFisso(zona)},
+                             {"Descrizione", TestoFisso(descrizione)},
+                             {"Sconto", 0.0},
+                             {"ScontoLire", 0.0}});
     }
-    s.Inserisci("Vettori", {{"Vettore", Testo("V01")},
-                            {"Descrizione", Testo("Trasporti Rapidi Demo S.r.l.")},
-                            {"CodTrascodifica", Testo("TRD")},
-                            {"Targa", Testo("AB123CD")}});
+    s.Inserisci("Vettori", {{"Vettore", TestoFisso("V01")},
+                            {"Descrizione", TestoFisso("Trasporti Rapidi Demo S.r.l.")},
+                            {"CodTrascodifica", TestoFisso("TRD")},
+                            {"Targa", TestoFisso("AB123CD")}});
     for (const auto& [codice, descrizione] : {std::pair{"TD01", "Fattura"},
                                               {"TD04", "Nota di credito"},
                                               {"TD05", "Nota di debito"},
                                               {"TD24", "Fattura differita"}}) {
-        s.Inserisci("Decodifiche",
-                    {{"TipoTab", Testo("FETipDoc")}, {"Codice", Testo(codice)}, {"Descrizione", Testo(descrizione)}});
+        s.Inserisci("Decodifiche", {{"TipoTab", TestoFisso("FETipDoc")},
+                                    {"Codice", TestoFisso(codice)},
+                                    {"Descrizione", TestoFisso(descrizione)}});
     }
 }
 
@@ -375,10 +393,10 @@ void ScriviStatiRegioni(Scrittura& s)
         {"US", "Stati Uniti", "US", "N"},
     };
     for (const auto& st : stati) {
-        s.Inserisci("Stati", {{"Stato", Testo(st.stato)},
-                              {"Descrizione", Testo(st.descrizione)},
-                              {"Iso", Testo(st.iso)},
-                              {"Cee", Testo(st.cee)}});
+        s.Inserisci("Stati", {{"Stato", TestoFisso(st.stato)},
+                              {"Descrizione", TestoFisso(st.descrizione)},
+                              {"Iso", TestoFisso(st.iso)},
+                              {"Cee", TestoFisso(st.cee)}});
     }
     QSet<QString> prefissi;
     for (const ComuneDemo& c : ElencoComuni()) {
@@ -391,12 +409,15 @@ void ScriviStatiRegioni(Scrittura& s)
 
 void ScriviRegistriIva(Scrittura& s, int anno)
 {
-    s.Inserisci("LibriIva", {{"Anno", anno}, {"TipoReg", Testo("V")}, {"Pref", Testo("A")}, {"Attivita", Testo("01")}});
-    s.Inserisci("LibriIva",
-                {{"Anno", anno}, {"TipoReg", Testo("V")}, {"Pref", Testo("NC")}, {"Attivita", Testo("01")}});
+    s.Inserisci(
+        "LibriIva",
+        {{"Anno", anno}, {"TipoReg", TestoFisso("V")}, {"Pref", TestoFisso("A")}, {"Attivita", TestoFisso("01")}});
+    s.Inserisci(
+        "LibriIva",
+        {{"Anno", anno}, {"TipoReg", TestoFisso("V")}, {"Pref", TestoFisso("NC")}, {"Attivita", TestoFisso("01")}});
     s.Inserisci("IvaRiep", {{"Anno", anno},
-                            {"DitAttivita", Testo("01")},
-                            {"TipoLiq", Testo("M")},
+                            {"DitAttivita", TestoFisso("01")},
+                            {"TipoLiq", TestoFisso("M")},
                             {"IvaPerCassaDa", Nullo},
                             {"IvaPerCassaA", Nullo}});
 }
@@ -413,11 +434,11 @@ void ScriviTrascodifiche(Scrittura& s)
         {"Causali", "FV", "001"}, {"Causali", "NC", "002"}, {"Pagamenti", "RB3060", "R2"}, {"Monete", "EUR", "E"},
     };
     for (const auto& r : righe) {
-        s.Inserisci("TabTrascod", {{"Tabella", Testo(r.tabella)},
-                                   {"CodInt1", Testo(r.interno)},
+        s.Inserisci("TabTrascod", {{"Tabella", TestoFisso(r.tabella)},
+                                   {"CodInt1", TestoFisso(r.interno)},
                                    {"CodInt2", assente},
                                    {"CodInt3", assente},
-                                   {"CodExt", Testo(r.esterno)}});
+                                   {"CodExt", TestoFisso(r.esterno)}});
     }
 }
 

@@ -34,7 +34,7 @@ QList<Cliente> Clienti(QSqlDatabase& db)
     return clienti;
 }
 
-struct Riga {
+struct RigaTransito {
     const char* tipo;
     QString gruppo;
     QString mastro;
@@ -89,7 +89,7 @@ void GeneraTransitoDemo(QSqlDatabase& db, Dialetto dialetto, int anno, int numer
                                          {"Cambio", 1.0},
                                          {"AnnoFat", anno},
                                          {"NumRifFat", n}});
-            const Riga righe[] = {
+            const RigaTransito righe[] = {
                 {"3", c.gruppo, c.mastro, c.conto, "D", totale, 0, QVariant(), QVariant()},
                 {"1", QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0001"), "A", imponibile, imposta,
                  QStringLiteral("22"), QStringLiteral("N")},
@@ -97,7 +97,7 @@ void GeneraTransitoDemo(QSqlDatabase& db, Dialetto dialetto, int anno, int numer
                  QStringLiteral("I")},
             };
             int rig = 0;
-            for (const Riga& r : righe) {
+            for (const RigaTransito& r : righe) {
                 ++rig;
                 s.Inserisci("MovPnDettFatt", {{"Anno", anno},
                                               {"NumReg", n},

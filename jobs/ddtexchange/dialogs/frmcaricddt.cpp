@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kFile = 10;
+constexpr int kFileCarico = 10;
 constexpr int kRinfrescoMs = 50;
 
 // The run's progress on the dialog's own panel: `inizio` with the name of
@@ -89,7 +89,7 @@ FrmCaricDdt::FrmCaricDdt()
     g->addWidget(Etichetta(main, NomeElemento(QStringLiteral("Label1"), 0), QStringLiteral("File da caricare:")), 0, 0,
                  Qt::AlignLeft | Qt::AlignTop);
     m_file = new QPlainTextEdit(main);
-    m_file->setObjectName(NomeElemento(QStringLiteral("txt"), kFile));
+    m_file->setObjectName(NomeElemento(QStringLiteral("txt"), kFileCarico));
     m_file->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_file->setTabChangesFocus(true);
     m_file->setFixedHeight(PixelDaTwip(1400));
@@ -197,7 +197,7 @@ bool FrmCaricDdt::Form_Unload()
 
 void FrmCaricDdt::txt_KeyUp(int indice, int& codiceTasto, int shift)
 {
-    if (indice == kFile && shift == 0 && (codiceTasto == TastoF2 || codiceTasto == TastoF3)) comSfoglia_Click();
+    if (indice == kFileCarico && shift == 0 && (codiceTasto == TastoF2 || codiceTasto == TastoF3)) comSfoglia_Click();
 }
 
 void FrmCaricDdt::comSfoglia_Click()

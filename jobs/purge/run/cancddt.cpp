@@ -9,10 +9,10 @@
 namespace {
 
 const FamigliaDocumento kDdt = FamigliaDocumento::Ddt();
-const QString kTestata = kDdt.Testata;
+const QString kTestataDdt = kDdt.Testata;
 const QString kTipi = QStringLiteral("FattDocumenti");
 
-const QList<Intervallo> kIntervalli{
+const QList<Intervallo> kIntervalliDdt{
     {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
     {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
     {50, 60, TipoData, QStringLiteral("Si prega di inserire le date di ddt in ordine crescente")},
@@ -22,7 +22,7 @@ const QList<Intervallo> kIntervalli{
 const Intervallo kNumeriDocumento{80, 100, TipoLungo,
                                   QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")};
 
-const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
+const CampiTipizzati kCampiDdt{{10, 20, 50, 60}, {30, 40, 80, 100}};
 
 QList<TabellaDocumento> TabelleDdt()
 {
@@ -31,21 +31,21 @@ QList<TabellaDocumento> TabelleDdt()
     return {
         {kDdt.Matricole, kDdt.Dettagli, perRiga},
         {kDdt.Livelli, kDdt.Dettagli, perRiga},
-        {kDdt.Dettagli, kTestata, perTestata},
-        {kDdt.Spese, kTestata, perTestata},
+        {kDdt.Dettagli, kTestataDdt, perTestata},
+        {kDdt.Spese, kTestataDdt, perTestata},
     };
 }
 
 const Cascata& PrimoPassaggio()
 {
-    static const Cascata cascata(kTestata, TabelleDdt());
+    static const Cascata cascata(kTestataDdt, TabelleDdt());
     return cascata;
 }
 
 // The second pass tests the document type of each DDT.
 const Cascata& SecondoPassaggio()
 {
-    static const Cascata cascata(kTestata, TabelleDdt(),
+    static const Cascata cascata(kTestataDdt, TabelleDdt(),
                                  {{kTipi, QStringLiteral("FattDocumento"), QStringLiteral("FattDocumento")}});
     return cascata;
 }
@@ -60,12 +60,12 @@ FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCanc
                                      const ContestoAzienda& contesto)
 {
     FiltroCancellazione filtro(contesto);
-    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
-    filtro.AggiungiRiferimenti(s, kTestata);
-    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
-    filtro.AggiungiCampo(s, 90, kTestata, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
-    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
-    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    filtro.AggiungiAnni(kTestataDdt, QStringLiteral("Anno"), anni);
+    filtro.AggiungiRiferimenti(s, kTestataDdt);
+    filtro.AggiungiCampo(s, 70, kTestataDdt, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 90, kTestataDdt, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestataDdt, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestataDdt, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
     return filtro;
 }
 
@@ -76,12 +76,13 @@ QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& ann
     const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, contesto);
     FiltroCancellazione primo = intervalli;
     if (!s.cheTutti)
-        primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
+        primo.Aggiungi(kTestataDdt, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
     QStringList istruzioni = PrimoPassaggio().Istruzioni(primo, verifiche);
     if (s.cheAncheQuelli && !s.cheTutti) {
         FiltroCancellazione secondo = intervalli;
-        secondo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
-        secondo.Aggiungi(kTestata, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"), TipoTesto);
+        secondo.Aggiungi(kTestataDdt, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
+        secondo.Aggiungi(kTestataDdt, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"),
+                         TipoTesto);
         secondo.AggiungiNullo(kTipi, QStringLiteral("MagCausaleRientro"));
         istruzioni += SecondoPassaggio().Istruzioni(secondo, verifiche);
     }
@@ -92,7 +93,7 @@ QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& ann
 
 EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
 {
-    QList<Intervallo> intervalli = kIntervalli;
+    QList<Intervallo> intervalli = kIntervalliDdt;
     if (StessiPrefissi(selezione)) intervalli.append(kNumeriDocumento);
     const PassiCancellazione passi{
         .titolo = QStringLiteral("Cancellazione Ddt"),
@@ -102,7 +103,7 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
         .tipoLock = QStringLiteral("D"),
         .messaggioLock = QStringLiteral("Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"),
         .intervalli = intervalli,
-        .campi = kCampi,
+        .campi = kCampiDdt,
         .controlliOrfani = ControlliOrfani(),
         .istruzioni = [&selezione](
                           const AnniCancellazione& anni, const ContestoAzienda& contesto,
@@ -114,7 +115,7 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
 
 const CampiTipizzati& CancDdt::Campi()
 {
-    return kCampi;
+    return kCampiDdt;
 }
 
 const QList<ControlloOrfani>& CancDdt::ControlliOrfani()

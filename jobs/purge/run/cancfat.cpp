@@ -7,16 +7,16 @@
 namespace {
 
 const FamigliaDocumento kFatture = FamigliaDocumento::Fatture();
-const QString kTestata = kFatture.Testata;
+const QString kTestataFatture = kFatture.Testata;
 
-const QList<Intervallo> kIntervalli{
+const QList<Intervallo> kIntervalliFatture{
     {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
     {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
     {50, 60, TipoData, QStringLiteral("Si prega di inserire le date fatture in ordine crescente")},
     {80, 100, TipoLungo, QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")},
 };
 
-const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
+const CampiTipizzati kCampiFatture{{10, 20, 50, 60}, {30, 40, 80, 100}};
 
 }  // namespace
 
@@ -30,8 +30,8 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
         .tipoLock = QStringLiteral("F"),
         .messaggioLock = QStringLiteral("Ci sono delle fatture in elaborazione\r\n"
                                         "Impossibile lanciare la cancellazione fatture"),
-        .intervalli = kIntervalli,
-        .campi = kCampi,
+        .intervalli = kIntervalliFatture,
+        .campi = kCampiFatture,
         .controlliOrfani = ControlliOrfani(),
         .istruzioni =
             [&selezione](const AnniCancellazione& anni, const ContestoAzienda& contesto, const Verifiche& verifiche) {
@@ -44,20 +44,20 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
 
 const CampiTipizzati& CancFat::Campi()
 {
-    return kCampi;
+    return kCampiFatture;
 }
 
 FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, const ContestoAzienda& contesto)
 {
     FiltroCancellazione filtro(contesto);
-    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
+    filtro.AggiungiAnni(kTestataFatture, QStringLiteral("Anno"), anni);
     if (s.optCanc == 1)
-        filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
-    filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
-    filtro.AggiungiRiferimenti(s, kTestata);
-    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
-    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
-    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+        filtro.Aggiungi(kTestataFatture, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
+    filtro.AggiungiCampo(s, 5, kTestataFatture, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
+    filtro.AggiungiRiferimenti(s, kTestataFatture);
+    filtro.AggiungiCampo(s, 70, kTestataFatture, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestataFatture, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestataFatture, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
     return filtro;
 }
 
@@ -66,19 +66,19 @@ const Cascata& CancFat::CascataFatture()
     static const QString& righe = kFatture.Dettagli;
     static const QList<Legame> perTestata = StesseColonne(ChiaveDocumento());
     static const QList<Legame> perRiga = StesseColonne(ChiaveRiga());
-    static const Cascata cascata(kTestata, {
-                                               {kFatture.DettagliFe, righe, perRiga},
-                                               {kFatture.TestataFe, kTestata, perTestata},
-                                               {QStringLiteral("FatScadenze"), kTestata, perTestata},
-                                               {kFatture.Livelli, righe, perRiga},
-                                               {kFatture.Matricole, righe, perRiga},
-                                               {righe, kTestata, perTestata},
-                                               {kFatture.Spese, kTestata, perTestata},
-                                               {QStringLiteral("FatAccum"),
-                                                kTestata,
-                                                {{QStringLiteral("FatAnno"), QStringLiteral("Anno")},
-                                                 {QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}}},
-                                           });
+    static const Cascata cascata(kTestataFatture, {
+                                                      {kFatture.DettagliFe, righe, perRiga},
+                                                      {kFatture.TestataFe, kTestataFatture, perTestata},
+                                                      {QStringLiteral("FatScadenze"), kTestataFatture, perTestata},
+                                                      {kFatture.Livelli, righe, perRiga},
+                                                      {kFatture.Matricole, righe, perRiga},
+                                                      {righe, kTestataFatture, perTestata},
+                                                      {kFatture.Spese, kTestataFatture, perTestata},
+                                                      {QStringLiteral("FatAccum"),
+                                                       kTestataFatture,
+                                                       {{QStringLiteral("FatAnno"), QStringLiteral("Anno")},
+                                                        {QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}}},
+                                                  });
     return cascata;
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Voce = std::pair<QString, const char*>;
+using VoceStatoContab = std::pair<QString, const char*>;
 
-QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
+QString CercaStatoContab(std::initializer_list<VoceStatoContab> tabella, const QString& stato)
 {
     for (const auto& [codice, testo] : tabella)
         if (StessoCodice(stato, codice)) return QString::fromUtf8(testo);
@@ -25,19 +25,19 @@ QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
 
 QString DescrStatoEvaContabFat(const QString& stato)
 {
-    return Cerca({{FasiContab::Bloccata, "Contab.: Lock iniziale della testata fattura"},
-                  {FasiContab::Transito, "Contab.:  Inizio della creazione su mov di appoggio"},
-                  {FasiContab::TransitoScritto, "Contab.:  Dopo della creazione su mov di appoggio"},
-                  {FasiContab::Trasferimento, "Contab.:  Inizio della contab. mov di appoggio"},
-                  {FasiContab::Trasferita, "Contab.:  Dopo della contab. mov di appoggio"},
-                  {FasiContab::Scadenze, "Contab.:  Inizio della creazione scadenze"},
-                  {FasiContab::ScadenzeScritte, "Contab.:  Dopo della creazione scadenze"}},
-                 stato);
+    return CercaStatoContab({{FasiContab::Bloccata, "Contab.: Lock iniziale della testata fattura"},
+                             {FasiContab::Transito, "Contab.:  Inizio della creazione su mov di appoggio"},
+                             {FasiContab::TransitoScritto, "Contab.:  Dopo della creazione su mov di appoggio"},
+                             {FasiContab::Trasferimento, "Contab.:  Inizio della contab. mov di appoggio"},
+                             {FasiContab::Trasferita, "Contab.:  Dopo della contab. mov di appoggio"},
+                             {FasiContab::Scadenze, "Contab.:  Inizio della creazione scadenze"},
+                             {FasiContab::ScadenzeScritte, "Contab.:  Dopo della creazione scadenze"}},
+                            stato);
 }
 
 QString DescrStatoRipriContabFat(const QString& stato)
 {
-    return Cerca(
+    return CercaStatoContab(
         {{FasiDeContab::Bloccata, "Ripristino da Contab.: Lock iniziale della testata fattura"},
          {FasiDeContab::Transito, "Ripristino da Contab.:  Inizio della cancellazione dei mov. di fatturazione"},
          {FasiDeContabSuite::TransitoCancellato,
@@ -49,7 +49,7 @@ QString DescrStatoRipriContabFat(const QString& stato)
 
 QString DescrStatoEvaContabMovConFat(const QString& stato)
 {
-    return Cerca({{FasiCaricoTransito::Bloccato, "Ripristino da Contab. da archivio di transito"}}, stato);
+    return CercaStatoContab({{FasiCaricoTransito::Bloccato, "Ripristino da Contab. da archivio di transito"}}, stato);
 }
 
 QString DescrStatoFatContab(const QString& stato)

@@ -24,7 +24,7 @@ QString TipoLavoro(const ContestoAzienda& contesto, const char* tipo)
            + contesto.Lit(QString::fromLatin1(tipo), TipoTesto);
 }
 
-VoceGiornale Voce(const Cursore& cursore, const QString& prefisso)
+VoceGiornale VoceDelCursore(const Cursore& cursore, const QString& prefisso)
 {
     const auto valore = [&](const char* campo) { return cursore.Valore(prefisso + QLatin1String(campo)); };
     const auto codice = [&](const char* campo) { return valore(campo).toString().trimmed(); };
@@ -128,14 +128,15 @@ QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGio
     long numero = 0;
     for (long posizione = 0; cursore.Avanza(); ++posizione) {
         RigaGiornale riga;
-        riga.padre = Voce(cursore, QStringLiteral("P"));
+        riga.padre = VoceDelCursore(cursore, QStringLiteral("P"));
         const bool stessoPadre = riga.padre.utente.compare(utente, Qt::CaseInsensitive) == 0 && riga.padre.anno == anno
                                  && riga.padre.numReg == numero;
         utente = riga.padre.utente;
         anno = riga.padre.anno;
         numero = riga.padre.numReg;
         if (stessoPadre) continue;
-        if (!cursore.Valore(QStringLiteral("MTipo")).isNull()) riga.figlio = Voce(cursore, QStringLiteral("M"));
+        if (!cursore.Valore(QStringLiteral("MTipo")).isNull())
+            riga.figlio = VoceDelCursore(cursore, QStringLiteral("M"));
         riga.orfano = elenco.conOrfani && !riga.padre.padreTipo.isEmpty()
                       && cursore.Valore(QStringLiteral("EsistePadre")).toString().trimmed().isEmpty();
         riga.posizione = posizione;

@@ -23,7 +23,7 @@ using Funzione = std::function<void(StatoRipristino&)>;
 
 // An entry of a decision table: the phases it takes (none: any phase), the
 // step's name and the step with its argument bound.
-struct Voce {
+struct VocePasso {
     bool soloFatture;  // the invoice dialog's own entry
     QStringList fasi;
     const char* nome;
@@ -33,10 +33,10 @@ struct Voce {
 // The decision table of one kind of job: its code in the invoice dialog and
 // in the DDT dialog (none: the dialog has no such job), and its entries in
 // the order they are looked up.
-struct Tabella {
+struct TabellaPassi {
     const char* codiceFatture;
     const char* codiceDdt;
-    std::vector<Voce> voci;
+    std::vector<VocePasso> voci;
 };
 
 Funzione Con(void (*passo)(StatoRipristino&, bool), bool argomento)
@@ -48,9 +48,9 @@ Funzione Con(void (*passo)(StatoRipristino&, bool), bool argomento)
 // ("F", "D"), with the invoice's own phases of its linked movements and
 // commissions; restores from print ("2", "1"), with the invoice's own
 // phases likewise; the DDT-to-invoice run ("0"), whatever its phase.
-const std::vector<Tabella>& Tabelle()
+const std::vector<TabellaPassi>& Tabelle()
 {
-    static const std::vector<Tabella> tabelle = {
+    static const std::vector<TabellaPassi> tabelle = {
         {"F",
          "D",
          {{true, {FasiFattura::MovimentiDdt}, "RiprDocAggMovColl", Con(RiprDocAggMovColl, true)},
@@ -85,18 +85,18 @@ const std::vector<Tabella>& Tabelle()
 
 // The DDT dialog's entry for an orphan row, taken before the tables whatever
 // the row's job code and phase.
-const Voce& Orfano()
+const VocePasso& Orfano()
 {
-    static const Voce orfano{false, {}, "RiprMancaPadre", RiprMancaPadre};
+    static const VocePasso orfano{false, {}, "RiprMancaPadre", RiprMancaPadre};
     return orfano;
 }
 
-const char* Codice(const Tabella& tabella, DialogoRipristino dialogo)
+const char* Codice(const TabellaPassi& tabella, DialogoRipristino dialogo)
 {
     return dialogo == DialogoRipristino::Fatture ? tabella.codiceFatture : tabella.codiceDdt;
 }
 
-bool Prende(const Voce& voce, DialogoRipristino dialogo)
+bool Prende(const VocePasso& voce, DialogoRipristino dialogo)
 {
     return dialogo == DialogoRipristino::Fatture || !voce.soloFatture;
 }
@@ -138,10 +138,10 @@ void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga)
 
 std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc)
 {
-    for (const Tabella& tabella : Tabelle()) {
+    for (const TabellaPassi& tabella : Tabelle()) {
         const char* codice = Codice(tabella, dialogo);
         if (!codice || gestione.trimmed().compare(QLatin1String(codice), Qt::CaseInsensitive) != 0) continue;
-        for (const Voce& voce : tabella.voci) {
+        for (const VocePasso& voce : tabella.voci) {
             if (!Prende(voce, dialogo)) continue;
             if (voce.fasi.isEmpty()) return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
             for (const QString& fase : voce.fasi)
@@ -158,10 +158,10 @@ QList<RamoPasso> RamiPasso()
     for (const DialogoRipristino dialogo : {DialogoRipristino::Fatture, DialogoRipristino::Ddt}) {
         if (dialogo == DialogoRipristino::Ddt)
             rami.append({dialogo, QString(), {}, QString::fromLatin1(Orfano().nome), true});
-        for (const Tabella& tabella : Tabelle()) {
+        for (const TabellaPassi& tabella : Tabelle()) {
             const char* codice = Codice(tabella, dialogo);
             if (!codice) continue;
-            for (const Voce& voce : tabella.voci)
+            for (const VocePasso& voce : tabella.voci)
                 if (Prende(voce, dialogo))
                     rami.append({dialogo, QString::fromLatin1(codice), voce.fasi, QString::fromLatin1(voce.nome)});
         }

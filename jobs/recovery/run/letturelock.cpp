@@ -10,7 +10,7 @@
 namespace {
 
 // A code as the code columns are compared below: UPPER(TRIM(column)).
-QString Codice(const StatoRipristino& stato, const QString& valore)
+QString CodiceLock(const StatoRipristino& stato, const QString& valore)
 {
     return stato.contesto.Lit(valore.trimmed().toUpper(), TipoTesto);
 }
@@ -37,15 +37,16 @@ const QString kSelect = QStringLiteral("SELECT * FROM LockGest");
 QString DelDocumento(const StatoRipristino& stato)
 {
     if (stato.riga.padre.tipo.trimmed().isEmpty()) return QString();
-    return QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, stato.riga.padre.tipo.trimmed())
+    return QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + CodiceLock(stato, stato.riga.padre.tipo.trimmed())
            + QStringLiteral(" AND (PadreTipo IS NULL OR TRIM(PadreTipo) = '')");
 }
 
 // The child rows of the selected document: parent of type `tipo`, the document's year and number.
 QString DelPadre(const StatoRipristino& stato, const QString& tipo)
 {
-    return QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + Codice(stato, tipo) + QStringLiteral(" AND PadreAnno = ")
-           + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND PadreNumReg = ")
+    return QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + CodiceLock(stato, tipo)
+           + QStringLiteral(" AND PadreAnno = ") + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero)
+           + QStringLiteral(" AND PadreNumReg = ")
            + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo);
 }
 
@@ -53,7 +54,7 @@ QString DelPadre(const StatoRipristino& stato, const QString& tipo)
 
 bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione)
 {
-    const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
+    const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + CodiceLock(stato, psGestione)
                         + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero)
                         + QStringLiteral(" AND NumReg = ")
                         + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo) + DelDocumento(stato);
@@ -64,8 +65,9 @@ bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbT
 {
     stato.miAnnoRiga = stato.riga.padre.anno;
     stato.mlNumRiga = stato.riga.padre.numReg;
-    const QString filtro = pbTipo ? QStringLiteral(" WHERE UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("D"))
-                                  : QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
+    const QString filtro = pbTipo
+                               ? QStringLiteral(" WHERE UPPER(TRIM(Tipo)) = ") + CodiceLock(stato, QStringLiteral("D"))
+                               : QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + CodiceLock(stato, psGestione);
     const QString sql = kSelect + filtro + QStringLiteral(" AND Anno = ")
                         + stato.contesto.Lit(stato.miAnnoRiga, TipoIntero) + QStringLiteral(" AND NumReg = ")
                         + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumRiga), TipoLungo)
@@ -76,11 +78,11 @@ bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbT
 bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
 {
     if (!stato.msRsLockMov.isEmpty()) return true;
-    QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
+    QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + CodiceLock(stato, psGestione);
     if (stato.dialogo == DialogoRipristino::Ddt) {
         stato.miAnnoRiga = stato.AnnoFiglio();
         stato.mlNumRiga = stato.NumeroFiglio();
-        sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"))
+        sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + CodiceLock(stato, QStringLiteral("M"))
                + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoRiga, TipoIntero)
                + QStringLiteral(" AND NumReg = ")
                + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumRiga), TipoLungo);
@@ -88,7 +90,7 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     }
     // Only the invoice's own movement locks: the invoice's lock, or another
     // job's movement, may carry the same job code, year and number.
-    sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"));
+    sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + CodiceLock(stato, QStringLiteral("M"));
     if (stato.mbRiepilogativa) {
         sql += DelPadre(stato, QStringLiteral("F")) + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
     } else {
@@ -115,12 +117,12 @@ bool LeggiRecLockMMagRie(StatoRipristino& stato, const QString& psGestione, cons
     const bool ddt = stato.dialogo == DialogoRipristino::Ddt;
     const int anno = ddt ? stato.miAnnoRiga : stato.miAnnoDoc;
     const long numero = ddt ? stato.mlNumRiga : stato.mlNumDoc;
-    const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
-                        + QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ")
-                        + Codice(stato, ddt ? QStringLiteral("D") : psPadreTipo) + QStringLiteral(" AND PadreAnno = ")
-                        + stato.contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND PadreNumReg = ")
-                        + stato.contesto.Lit(static_cast<qlonglong>(numero), TipoLungo)
-                        + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
+    const QString sql =
+        kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + CodiceLock(stato, psGestione)
+        + QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + CodiceLock(stato, ddt ? QStringLiteral("D") : psPadreTipo)
+        + QStringLiteral(" AND PadreAnno = ") + stato.contesto.Lit(anno, TipoIntero)
+        + QStringLiteral(" AND PadreNumReg = ") + stato.contesto.Lit(static_cast<qlonglong>(numero), TipoLungo)
+        + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
     if (!Leggi(stato, stato.msRsLockMovRie, sql, QStringLiteral("Il movimento è già stato sbloccato"))) return false;
     if (ddt) stato.mbDueMovimenti = ggGestRs().RecordCount(stato.msRsLockMovRie) == 2;
     return true;

@@ -25,7 +25,7 @@ namespace {
 
 const QString kProgramma = QStringLiteral("EvaRipriEddt");
 
-bool Codice(const QVariant& valore, const char* codice)
+bool HaCodice(const QVariant& valore, const char* codice)
 {
     return valore.toString().trimmed().compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
 }
@@ -109,7 +109,7 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
     const QVariant ragDdt = esiste ? rs.Value(testa, QStringLiteral("RagDDT")) : QVariant();
     rs.Close(testa);
     if (!esiste) return;
-    const bool accumulata = Codice(ragDdt, "A") || Codice(ragDdt, "E");
+    const bool accumulata = HaCodice(ragDdt, "A") || HaCodice(ragDdt, "E");
     const auto a = static_cast<int16_t>(anno);
     const auto n = static_cast<int32_t>(numero);
     // A DDT that no row of the invoice names has nothing to take out: its deletes are skipped.
@@ -185,7 +185,7 @@ void RiprEvaDDT(StatoRipristino& stato)
     const QString gesTaglie = stato.contesto.menu
                                   ? stato.contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString()
                                   : QString();
-    const bool livelli = Codice(gesTaglie, "S");
+    const bool livelli = HaCodice(gesTaglie, "S");
     ChiudiListaEvasione(stato, utente, stato.miAnnoDoc);
 
     RecDat& rs = stato.mgGestRs;

@@ -26,7 +26,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Tabella(const StatoRipristino& stato)
+QString TabellaDelDocumento(const StatoRipristino& stato)
 {
     return stato.Fattura() ? QStringLiteral("FatTest") : QStringLiteral("DdtTest");
 }
@@ -103,14 +103,14 @@ void AggiornaTestata(StatoRipristino& stato, const QString& set, const QString& 
 {
     const long righe = stato.contesto.db->Execute(
         stato.contesto.connessione,
-        QStringLiteral("UPDATE ") + Tabella(stato) + QStringLiteral(" SET ") + set + QStringLiteral(" WHERE Anno = ")
-            + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumRif = ")
-            + stato.contesto.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
+        QStringLiteral("UPDATE ") + TabellaDelDocumento(stato) + QStringLiteral(" SET ") + set
+            + QStringLiteral(" WHERE Anno = ") + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero)
+            + QStringLiteral(" AND NumRif = ") + stato.contesto.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
     if (righe == 0 && condizione.isEmpty())
         throw ErroreRuntime(3021, QStringLiteral("Il documento anno %1 numero %2 non esiste più in %3")
                                       .arg(stato.miAnnoDoc)
                                       .arg(stato.mlNumDoc)
-                                      .arg(Tabella(stato)));
+                                      .arg(TabellaDelDocumento(stato)));
 }
 
 // The child locks left under the document once its job is finished: the

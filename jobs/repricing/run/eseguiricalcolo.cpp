@@ -25,7 +25,7 @@ namespace {
 // Documents whose rows are read at once.
 constexpr qsizetype kDocumentiPerLettura = 200;
 
-bool Uguale(const QString& a, const QString& b)
+bool UgualeParametro(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -67,8 +67,8 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
     try {
         m_scoZona =
             LeggiParametro(m_contesto.menu, QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
-        m_gesTaglie = Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(),
-                             QStringLiteral("S"));
+        m_gesTaglie = UgualeParametro(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(),
+                                      QStringLiteral("S"));
         LeggiListinoPrincipale();
         if (selezione.ddt
             && !Passata(FamigliaDocumento::Ddt(), QStringLiteral("DDT"),
@@ -190,8 +190,8 @@ void RicalcoloPrezzi::PreparaPagina(const QList<std::pair<int16_t, int32_t>>& do
     }
     m_rec.MoveFirst(m_rs);
     PrecaricaPrezzi(m_contesto, *m_lettura, prezzi);
-    const bool scontoQta =
-        !Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
+    const bool scontoQta = !UgualeParametro(
+        m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
     PrecaricaSconti(m_contesto, *m_lettura, righe, scontoQta);
 }
 
@@ -336,7 +336,8 @@ bool RicalcoloPrezzi::PrezzaRecord(bool livello)
         m_rec.CancelUpdate(m_rs);
         return false;
     }
-    const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
+    const bool promozione =
+        UgualeParametro(m_tipoPrezzo, QStringLiteral("P")) || UgualeParametro(m_tipoPrezzo, QStringLiteral("Q"));
     ScriviDettaglio(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
     Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
     if (!CalcDaUnitario()) {

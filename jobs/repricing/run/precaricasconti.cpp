@@ -29,7 +29,7 @@ struct Lettura {
 };
 
 // What the lookup reads: the table, its first columns and whether Tipo and DaQuantita take part.
-struct Tabella {
+struct TabellaSconti {
     QString nome;
     const QStringList& colonne;
     bool confrontaTipo;
@@ -54,7 +54,7 @@ int TipoChiave(const QVariant& valore)
 }
 
 // The keys a level compares with the table's columns, without its quantity.
-qsizetype ChiaviDiConfronto(const Tabella& t)
+qsizetype ChiaviDiConfronto(const TabellaSconti& t)
 {
     return t.confrontaTipo ? 8 : 7;
 }
@@ -73,7 +73,7 @@ struct Livelli {
     QList<DellaLettura> letture;
 };
 
-Livelli Raccogli(const ContestoAzienda& contesto, const Tabella& t, const QList<Lettura>& blocco)
+Livelli Raccogli(const ContestoAzienda& contesto, const TabellaSconti& t, const QList<Lettura>& blocco)
 {
     Livelli livelli;
     QHash<QStringList, qsizetype> numeri;
@@ -99,7 +99,7 @@ Livelli Raccogli(const ContestoAzienda& contesto, const Tabella& t, const QList<
     return livelli;
 }
 
-QString SqlBlocco(const ContestoAzienda& contesto, const Tabella& t, const Livelli& livelli)
+QString SqlBloccoSconti(const ContestoAzienda& contesto, const TabellaSconti& t, const Livelli& livelli)
 {
     QString valori;
     const auto riga = [&](qsizetype numero, const QStringList& insieme) {
@@ -135,8 +135,8 @@ QString SqlBlocco(const ContestoAzienda& contesto, const Tabella& t, const Livel
 // The row that applies to each lookup of the block, as its own statement would give it first
 // (the lowest level, then the highest DaQuantita not above its quantity): the chosen columns,
 // then the level's number and, with a quantity, DaQuantita.
-void LeggiBlocco(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const Tabella& t,
-                 const QList<Lettura>& blocco)
+void LeggiBloccoSconti(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const TabellaSconti& t,
+                       const QList<Lettura>& blocco)
 {
     const Livelli livelli = Raccogli(contesto, t, blocco);
     struct Trovata {
@@ -145,8 +145,8 @@ void LeggiBlocco(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, c
     };
     std::vector<QList<Trovata>> trovate(size_t(livelli.insiemi.size()));
     RecDat rec;
-    const QString rs =
-        rec.Open(*contesto.db, contesto.connessione, QString(), SqlBlocco(contesto, t, livelli), false, RsSolaLettura);
+    const QString rs = rec.Open(*contesto.db, contesto.connessione, QString(), SqlBloccoSconti(contesto, t, livelli),
+                                false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         const qsizetype insieme = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Insieme")));
         if (insieme < 0 || insieme >= livelli.insiemi.size()) continue;
@@ -178,7 +178,7 @@ void LeggiBlocco(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, c
     }
 }
 
-void Precarica(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const Tabella& t,
+void Precarica(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const TabellaSconti& t,
                const QList<Lettura>& letture)
 {
     qsizetype primo = 0;
@@ -190,7 +190,7 @@ void Precarica(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, con
         const QList<Lettura> blocco = letture.mid(primo, fine - primo);
         primo = fine;
         try {
-            LeggiBlocco(contesto, lettura, t, blocco);
+            LeggiBloccoSconti(contesto, lettura, t, blocco);
         } catch (const ErroreRuntime&) {
             // The rows read these lookups one at a time and report what fails there.
         }
@@ -243,8 +243,8 @@ void PrecaricaSconti(const ContestoAzienda& contesto, LetturaAnagrafiche& lettur
     }
     const qsizetype perBlocco = RighePerIstruzione(contesto.dialetto);
     const bool riempi = contesto.dialetto == Dialetto::Sqlite;
-    Precarica(contesto, lettura, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco, riempi},
-              quantita);
-    Precarica(contesto, lettura, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco, riempi},
-              tabella);
+    Precarica(contesto, lettura,
+              TabellaSconti{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco, riempi}, quantita);
+    Precarica(contesto, lettura,
+              TabellaSconti{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco, riempi}, tabella);
 }

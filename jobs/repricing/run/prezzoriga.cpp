@@ -11,14 +11,15 @@
 
 namespace {
 
-bool Uguale(const QString& a, const QString& b)
+bool UgualeCodiceRiga(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool UnoDi(const QString& valore, std::initializer_list<const char*> codici)
 {
-    return std::any_of(codici.begin(), codici.end(), [&](const char* c) { return Uguale(valore, QLatin1String(c)); });
+    return std::any_of(codici.begin(), codici.end(),
+                       [&](const char* c) { return UgualeCodiceRiga(valore, QLatin1String(c)); });
 }
 
 }  // namespace
@@ -59,13 +60,13 @@ bool RicalcoloPrezzi::CercaPrezzo()
         m_valUnitario = UtilComuni::ArrotondaValore(m_ricerca->prezzo, QStringLiteral("A"), 1, -m_numDecGest);
 
         m_settore = Testo(QStringLiteral("Articoli.Settore"));
-        if (!Uguale(m_settore, QStringLiteral("N"))) {
+        if (!UgualeCodiceRiga(m_settore, QStringLiteral("N"))) {
             double zona = 0;
             double zonaLire = 0;
             const QString codiceZona = Testo(T(".DescPers1"));
-            if (Uguale(m_scoZona, QStringLiteral("S")) && !UtilComuni::Vuoto(codiceZona))
+            if (UgualeCodiceRiga(m_scoZona, QStringLiteral("S")) && !UtilComuni::Vuoto(codiceZona))
                 m_letturaZona(codiceZona, zona, zonaLire);
-            const double sconto = Uguale(m_moneta, gsCodLira) ? zonaLire : zona;
+            const double sconto = UgualeCodiceRiga(m_moneta, gsCodLira) ? zonaLire : zona;
             m_valUnitario = std::max(0.0, m_valUnitario - sconto);
         }
         return true;
@@ -131,7 +132,7 @@ void RicalcoloPrezzi::LeggiScontiRiga(const ChiaviSconto& chiavi, double quantit
     caselle.s540.clear();
     if (UnoDi(m_tipoPrezzo, {"P", "Q"})) {
         // A promotion takes no quantity or table discount; "Q" keeps the customer's.
-        caselle.s520 = Uguale(m_tipoPrezzo, QStringLiteral("Q")) ? scontoCli : QString();
+        caselle.s520 = UgualeCodiceRiga(m_tipoPrezzo, QStringLiteral("Q")) ? scontoCli : QString();
         return;
     }
     caselle.s520 = scontoCli;
@@ -140,7 +141,7 @@ void RicalcoloPrezzi::LeggiScontiRiga(const ChiaviSconto& chiavi, double quantit
     m_prezzoQta = qta.prezzo;
     m_sostQta = qta.codice;
     m_scontoQta = qta.sconto;
-    if (Uguale(m_sostQta, QStringLiteral("T"))) {
+    if (UgualeCodiceRiga(m_sostQta, QStringLiteral("T"))) {
         ApplicaScontoTab(chiavi, true);
         return;
     }
@@ -159,20 +160,20 @@ void RicalcoloPrezzi::ImpostaScontoArt()
 {
     // The discount mode comes from the row's price search; its answer is
     // reused, and a promotion that asks to be announced is announced again.
-    if (Uguale(m_tipoPrezzo, QStringLiteral("N")) && m_ricerca) {
+    if (UgualeCodiceRiga(m_tipoPrezzo, QStringLiteral("N")) && m_ricerca) {
         m_tipoPrezzo = m_ricerca->tipo;
         m_scontoListino = m_ricerca->sconto;
         if (m_ricerca->annuncio) AnnunciaPromozione(*m_ricerca->annuncio);
     }
-    const bool delListino = Uguale(m_tipoPrezzo, QStringLiteral("L"));
+    const bool delListino = UgualeCodiceRiga(m_tipoPrezzo, QStringLiteral("L"));
     const QString modo = delListino ? m_listinoScoSomSost : m_tipoPrezzo;
     const QString sconto = delListino ? m_listinoSconto : m_scontoListino;
     const QString attuale;
     if (UnoDi(modo, {"0", "N"}))
         caselle.s510 = attuale;
-    else if (Uguale(modo, QStringLiteral("M")))
+    else if (UgualeCodiceRiga(modo, QStringLiteral("M")))
         caselle.s510 = ComponiSconti({attuale, sconto});
-    else if (Uguale(modo, QStringLiteral("S")))
+    else if (UgualeCodiceRiga(modo, QStringLiteral("S")))
         caselle.s510 = sconto;
     else
         caselle.s510.clear();
@@ -181,7 +182,7 @@ void RicalcoloPrezzi::ImpostaScontoArt()
 void RicalcoloPrezzi::ApplicaScontoTab(const ChiaviSconto& chiavi, bool senzaScontoQta)
 {
     const ScontoTrovato tab = LeggiScontiTab(m_contesto, *m_lettura, chiavi);
-    if (Uguale(tab.codice, QStringLiteral("T"))) return;
+    if (UgualeCodiceRiga(tab.codice, QStringLiteral("T"))) return;
     caselle.s540 = tab.sconto;
     if (tab.prezzo > 0 && senzaScontoQta) caselle.s560 = PrezzoInCasella(tab.prezzo, true);
     if (UnoDi(tab.codice, {"S", "A"})) caselle.s520.clear();

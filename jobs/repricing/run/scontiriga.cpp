@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Uguale(const QString& a, const QString& b)
+bool UgualeCodice(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -113,8 +113,8 @@ const QStringList kColonneSconto{QStringLiteral("Prezzo"), QStringLiteral("Prezz
 
 double PrezzoInMoneta(const QVariantList& riga, const QString& moneta)
 {
-    if (Uguale(moneta, gsCodLira)) return UtilComuni::ConvDouble(riga.at(1));
-    if (Uguale(moneta, gsCodEuro)) return UtilComuni::ConvDouble(riga.at(0));
+    if (UgualeCodice(moneta, gsCodLira)) return UtilComuni::ConvDouble(riga.at(1));
+    if (UgualeCodice(moneta, gsCodEuro)) return UtilComuni::ConvDouble(riga.at(0));
     return 0;
 }
 
@@ -151,7 +151,8 @@ ScontoTrovato LeggiScontiQta(const ContestoAzienda& contesto, LetturaAnagrafiche
                              const QVariant& quantita)
 {
     ScontoTrovato trovato;
-    if (Uguale(contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N")))
+    if (UgualeCodice(contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(),
+                     QStringLiteral("N")))
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
@@ -161,8 +162,8 @@ ScontoTrovato LeggiScontiQta(const ContestoAzienda& contesto, LetturaAnagrafiche
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();
             int codice = 0;
-            if (Uguale(riga->at(3).toString(), QStringLiteral("S"))) codice += 2;
-            if (Uguale(riga->at(4).toString(), QStringLiteral("S"))) codice += 1;
+            if (UgualeCodice(riga->at(3).toString(), QStringLiteral("S"))) codice += 2;
+            if (UgualeCodice(riga->at(4).toString(), QStringLiteral("S"))) codice += 1;
             trovato.codice = QString::number(codice);
         }
     } catch (const ErroreRuntime& errore) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-double AiDecimali(double valore, int decimali)
+double AiDecimaliRiga(double valore, int decimali)
 {
     return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
 }
@@ -52,7 +52,7 @@ bool RicalcoloPrezzi::CalcDaUnitario()
         const double percentuale = Percentuale(livello ? ValNull(scontoTot) : ValDettaglio(scontoTot));
         const double importo = quantita != 0 ? ImportoRigaScontato(m_valUnitario, quantita, percentuale, 0, 0)
                                              : ValoreScontato(m_valUnitario, percentuale, 0, 0);
-        m_valTotale = AiDecimali(importo, UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec"))));
+        m_valTotale = AiDecimaliRiga(importo, UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec"))));
         ConvertiInLireEdEuro(m_valTotale, m_valLire, m_valEuro);
         Scrivi(tabella + QStringLiteral(".ValEuro"), m_valEuro);
         Scrivi(tabella + QStringLiteral(".ValTotale"), m_valTotale);
@@ -73,15 +73,15 @@ bool RicalcoloPrezzi::aggRigaPrinc(int piAnno, long plNumRif, long plRigLiv)
         double somma = 0;
         double sommaQta = 0;
         SommaLivelli(piAnno, plNumRif, plRigLiv, somma, sommaQta);
-        const double valore = AiDecimali(somma, decimali);
-        const double quantita = AiDecimali(sommaQta, giNumDecQta);
+        const double valore = AiDecimaliRiga(somma, decimali);
+        const double quantita = AiDecimaliRiga(sommaQta, giNumDecQta);
         double lire = 0;
         double euro = 0;
         ConvertiInLireEdEuro(valore, lire, euro);
         double prezzo = valore;
         if (quantita != 0) {
             const double percentuale = Percentuale(ValDettaglio(D(".ScontoTot")));
-            prezzo = AiDecimali(PrezzoLordoDaImporto(valore, quantita, percentuale, 0, 0), decimaliPrezzo);
+            prezzo = AiDecimaliRiga(PrezzoLordoDaImporto(valore, quantita, percentuale, 0, 0), decimaliPrezzo);
         }
         m_rec.Edit(m_rs);
         for (const auto& [colonna, attesa] : m_dettaglioInSospeso) Scrivi(colonna, attesa);

@@ -15,7 +15,7 @@
 
 namespace {
 
-FormatoDelimitato Formato()
+FormatoDelimitato FormatoTabelle()
 {
     FormatoDelimitato f;
     f.aCapo = QStringLiteral("ç§");
@@ -67,7 +67,7 @@ void ScriviTabella(FileUscita& file, const ContestoAzienda& contesto, const Codi
         const QList<CampoTabella> colonne = rs.Fields(nome);
         QByteArray blocco;
         if (!rs.NoRecords(nome) && primo) {
-            RigaDelimitata descrizione(Formato());
+            RigaDelimitata descrizione(FormatoTabelle());
             descrizione.Fisso(QStringLiteral("Tabella:")).Fisso(tabella).Fisso(QString::number(colonne.size()));
             for (const CampoTabella& c : colonne)
                 descrizione.Testo(c.grafia, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
@@ -76,7 +76,7 @@ void ScriviTabella(FileUscita& file, const ContestoAzienda& contesto, const Codi
         }
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             try {
-                RigaDelimitata riga(Formato());
+                RigaDelimitata riga(FormatoTabelle());
                 for (const CampoTabella& c : colonne) riga.Testo(Valore(rs.ValueNull(nome, c.nome), c.tipo), c.nome);
                 blocco += riga.Chiudi(Chiusura::SeparatoreFinale);
             } catch (const ErroreDato& errore) {

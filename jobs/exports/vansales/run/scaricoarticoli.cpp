@@ -14,7 +14,9 @@ const QString DaArticoli = QStringLiteral(
     " LEFT JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva");
 
 // The columns an article's line reads, in the order of ColonneArticoli.
+namespace ColArticolo {
 enum { Articolo, Descrizione, ArtGruppo, ArtSottoGru, ArtUM, IvaVendite, DescrGruppo, Iva, DescrIva };
+}  // namespace ColArticolo
 const QStringList ColonneArticoli = {"Articolo",   "Descrizione", "ArtGruppo", "ArtSottoGru", "ArtUM",
                                      "IvaVendite", "DescrGruppo", "Iva",       "DescrIva"};
 
@@ -36,28 +38,30 @@ void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
     const QString testo = file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
     scorri(sql, ColonneArticoli, numero, testo, testo + QStringLiteral(" in corso"), file,
            [&](const Cursore& r, const QList<int>& c) {
-               const QString gruppo = Semplice(r, c[ArtGruppo]);
-               const QString ivaVendite = Semplice(r, c[IvaVendite]);
+               const QString gruppo = Semplice(r, c[ColArticolo::ArtGruppo]);
+               const QString ivaVendite = Semplice(r, c[ColArticolo::IvaVendite]);
                m_codici.gruppi.Aggiungi(
-                   gruppo, [&] { return gruppo; }, [&] { return Semplice(r, c[DescrGruppo]); });
+                   gruppo, [&] { return gruppo; }, [&] { return Semplice(r, c[ColArticolo::DescrGruppo]); });
                m_codici.iva.Aggiungi(
-                   ivaVendite, [&] { return Semplice(r, c[Iva]); }, [&] { return Semplice(r, c[DescrIva]); });
+                   ivaVendite, [&] { return Semplice(r, c[ColArticolo::Iva]); },
+                   [&] { return Semplice(r, c[ColArticolo::DescrIva]); });
                if (!file) return QByteArray();
-               const QString articolo = Semplice(r, c[Articolo]);
+               const QString articolo = Semplice(r, c[ColArticolo::Articolo]);
                return linea([&] { return QStringLiteral("ANAPRO articolo ") + articolo; },
                             [&](RigaDelimitata& riga) {
                                 riga.Testo(articolo, QStringLiteral("Articolo"))
-                                    .Testo(Semplice(r, c[Descrizione]), QStringLiteral("Descrizione"))
+                                    .Testo(Semplice(r, c[ColArticolo::Descrizione]), QStringLiteral("Descrizione"))
                                     .Vuoti(1)
                                     .Testo(gruppo, QStringLiteral("ArtGruppo"))
                                     .Vuoti(1)
-                                    .Testo(Semplice(r, c[ArtUM]), QStringLiteral("ArtUM"))
+                                    .Testo(Semplice(r, c[ColArticolo::ArtUM]), QStringLiteral("ArtUM"))
                                     .Vuoti(1)
                                     .Fisso(QStringLiteral("0"))
                                     .Testo(ivaVendite, QStringLiteral("IvaVendite"))
                                     .Testo(gruppo, QStringLiteral("ArtGruppo"))
                                     .Vuoti(1)
-                                    .Testo(gruppo + u' ' + Semplice(r, c[ArtSottoGru]), QStringLiteral("ArtSottoGru"))
+                                    .Testo(gruppo + u' ' + Semplice(r, c[ColArticolo::ArtSottoGru]),
+                                           QStringLiteral("ArtSottoGru"))
                                     .Vuoti(1);
                             });
            });

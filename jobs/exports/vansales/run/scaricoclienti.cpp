@@ -15,6 +15,7 @@ const QString DaClienti = QStringLiteral(
     " LEFT JOIN Categorie ON PianoConti.Categoria = Categorie.Categoria");
 
 // The columns a customer's line reads, in the order of ColonneClienti.
+namespace ColCliente {
 enum {
     Gruppo,
     Mastro,
@@ -37,6 +38,7 @@ enum {
     DescrPagamento,
     DescrCategoria
 };
+}  // namespace ColCliente
 const QStringList ColonneClienti = {
     "Gruppo",  "Mastro",    "Conto",           "Descrizione", "Indirizzo",      "Localita",      "Pr",
     "PartIva", "Pagamento", "Categoria",       "Listino",     "Fido",           "Telefono",      "Rischio",
@@ -74,41 +76,42 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
     const QString testo = file ? QStringLiteral("Trasferimento Clienti") : QStringLiteral("Lettura Clienti x SIATAB");
     const QString inCorso = testo + QStringLiteral(" in corso");
     scorri(sql, ColonneClienti, numero, testo, inCorso, file, [&](const Cursore& r, const QList<int>& c) {
-        const QString pagamento = Semplice(r, c[Pagamento]);
-        const QString categoria = Semplice(r, c[Categoria]);
+        const QString pagamento = Semplice(r, c[ColCliente::Pagamento]);
+        const QString categoria = Semplice(r, c[ColCliente::Categoria]);
         m_codici.pagamenti.Aggiungi(
-            pagamento, [&] { return pagamento; }, [&] { return Semplice(r, c[DescrPagamento]); });
+            pagamento, [&] { return pagamento; }, [&] { return Semplice(r, c[ColCliente::DescrPagamento]); });
         m_codici.categorie.Aggiungi(
-            categoria, [&] { return categoria; }, [&] { return Semplice(r, c[DescrCategoria]); });
+            categoria, [&] { return categoria; }, [&] { return Semplice(r, c[ColCliente::DescrCategoria]); });
         if (!file) return QByteArray();
-        const QString conto = Semplice(r, c[Gruppo]) + Semplice(r, c[Mastro]) + Semplice(r, c[Conto]);
-        const QString listino = Semplice(r, c[Listino]);
+        const QString conto =
+            Semplice(r, c[ColCliente::Gruppo]) + Semplice(r, c[ColCliente::Mastro]) + Semplice(r, c[ColCliente::Conto]);
+        const QString listino = Semplice(r, c[ColCliente::Listino]);
         return linea([&] { return QStringLiteral("ANACLI cliente ") + conto; },
                      [&](RigaDelimitata& riga) {
                          riga.Testo(conto, QStringLiteral("Conto"))
-                             .Testo(Semplice(r, c[Descrizione]), QStringLiteral("Descrizione"))
-                             .Testo(Semplice(r, c[Indirizzo]), QStringLiteral("Indirizzo"))
-                             .Testo(Semplice(r, c[Localita]), QStringLiteral("Localita"))
-                             .Testo(Semplice(r, c[Pr]), QStringLiteral("Pr"))
-                             .Testo(Semplice(r, c[PartIva]), QStringLiteral("PartIva"))
+                             .Testo(Semplice(r, c[ColCliente::Descrizione]), QStringLiteral("Descrizione"))
+                             .Testo(Semplice(r, c[ColCliente::Indirizzo]), QStringLiteral("Indirizzo"))
+                             .Testo(Semplice(r, c[ColCliente::Localita]), QStringLiteral("Localita"))
+                             .Testo(Semplice(r, c[ColCliente::Pr]), QStringLiteral("Pr"))
+                             .Testo(Semplice(r, c[ColCliente::PartIva]), QStringLiteral("PartIva"))
                              .Testo(pagamento, QStringLiteral("Pagamento"))
                              .Testo(categoria, QStringLiteral("Categoria"))
                              .Testo(
                                  listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) != 0 ? listino : QString(),
                                  QStringLiteral("Listino"))
                              .Vuoti(1)
-                             .Testo(Semplice(r, c[Fido]), QStringLiteral("Fido"))
+                             .Testo(Semplice(r, c[ColCliente::Fido]), QStringLiteral("Fido"))
                              .Vuoti(2)
-                             .Testo(Semplice(r, c[Telefono]), QStringLiteral("Telefono"))
+                             .Testo(Semplice(r, c[ColCliente::Telefono]), QStringLiteral("Telefono"))
                              .Vuoti(1)
-                             .Testo(Semplice(r, c[Rischio]), QStringLiteral("Rischio"))
-                             .Testo(Semplice(r, c[Zona]), QStringLiteral("Zona"))
-                             .Testo(Semplice(r, c[Cap]), QStringLiteral("Cap"))
+                             .Testo(Semplice(r, c[ColCliente::Rischio]), QStringLiteral("Rischio"))
+                             .Testo(Semplice(r, c[ColCliente::Zona]), QStringLiteral("Zona"))
+                             .Testo(Semplice(r, c[ColCliente::Cap]), QStringLiteral("Cap"))
                              .Vuoti(6)
                              .Fisso(QStringLiteral("1"))
-                             .Testo(Semplice(r, c[PersRiferimento]), QStringLiteral("PersRiferimento"))
+                             .Testo(Semplice(r, c[ColCliente::PersRiferimento]), QStringLiteral("PersRiferimento"))
                              .Vuoti(4)
-                             .Testo(Semplice(r, c[CodFisc]), QStringLiteral("CodFisc"))
+                             .Testo(Semplice(r, c[ColCliente::CodFisc]), QStringLiteral("CodFisc"))
                              .Vuoti(2);
                      });
     });
