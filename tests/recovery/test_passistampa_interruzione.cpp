@@ -32,16 +32,27 @@ struct Azienda {
         QSqlDatabase sql = prova.Db().Database(prova.Conn());
         ApplicaSchemaAzienda(sql, prova.Db().DialettoConn(prova.Conn()));
         GeneraAziendaStampa(sql, prova.Db().DialettoConn(prova.Conn()), {});
+        Installa();
+    }
+    // A copy of `modello`, closed (Chiudi).
+    Azienda(Motore motore, const Azienda& modello) : prova(motore, modello.prova) { Installa(); }
+    void Installa()
+    {
         installata.emplace(prova);
         menu.utente = QStringLiteral("DEMO");
         menu.parametri.insert(QStringLiteral("Personal.DDT.§RicPartLotti"), QStringLiteral("S"));
         ggMenuClient = &menu;
         ImpostaServizioMessaggi(&messaggi);
     }
-    ~Azienda()
+    ~Azienda() { Chiudi(); }
+    // The company no longer the program's, its connection closed: to be copied.
+    void Chiudi()
     {
+        if (!installata) return;
         ImpostaServizioMessaggi(nullptr);
         ggMenuClient = nullptr;
+        installata.reset();
+        prova.Chiudi();
     }
     ContestoAzienda Contesto() { return prova.Contesto(&menu); }
     Istantanea Foto() { return FotografaTabelle(prova.Db(), prova.Conn()); }
@@ -150,6 +161,8 @@ protected:
         s.prepara(*azienda);
         return azienda;
     }
+    // A fresh copy of the prepared company `modello`, closed.
+    std::unique_ptr<Azienda> Copia(const Azienda& modello) { return std::make_unique<Azienda>(GetParam(), modello); }
     int Recupera(Azienda& a, const Scenario& s)
     {
         return EseguiRipristino(a.Contesto(), s.dialogo, QString::fromLatin1(s.tipo), kAnnoStampa, s.numero);
@@ -169,12 +182,15 @@ TEST_P(InterruzioneStampa, UccisoDopoOgniFaseERecuperatoFiniscePariAllaCorsaInte
 {
     for (const Scenario& s : kScenari) {
         SCOPED_TRACE(s.nome);
-        Istantanea prima;
+        // Prepared once, copied for every run: the same company each time.
+        const std::unique_ptr<Azienda> preparata = Prepara(s);
+        const Istantanea prima = preparata->Foto();
+        preparata->Chiudi();
         Istantanea completa;
         int fasi = 0;
         {
-            auto a = Prepara(s);
-            prima = a->Foto();
+            auto a = Copia(*preparata);
+            ASSERT_EQ(a->Foto(), prima);
             fasi = Processo(*a, QString::fromLatin1(s.lavoro), s.numero);
             completa = a->Foto();
         }
@@ -184,7 +200,7 @@ TEST_P(InterruzioneStampa, UccisoDopoOgniFaseERecuperatoFiniscePariAllaCorsaInte
         int finite = 0;
         for (int k = 1; k < fasi; ++k) {
             SCOPED_TRACE(k);
-            auto a = Prepara(s);
+            auto a = Copia(*preparata);
             ASSERT_EQ(Processo(*a, Lavoro(s, false), s.numero, k), -1);
             // A recovery killed after its first phase write is run again (SQLite only: the kills are the engine's).
             if (GetParam() == Motore::Sqlite) Processo(*a, Lavoro(s, true), s.numero, 1);

@@ -51,27 +51,53 @@ bool DatabaseProva::Disponibile(Motore motore)
 
 DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
 {
-    if (motore == Motore::Sqlite) {
-        m_cartella = std::make_unique<QTemporaryDir>();
-        m_nomeDb = m_cartella->filePath(QStringLiteral("azienda.db"));
-        QFile file(m_nomeDb);
-        if (!file.open(QIODevice::WriteOnly)) {
-            throw ErroreRuntime(1, QStringLiteral("Impossibile creare il database di prova %1").arg(m_nomeDb));
-        }
-        file.close();
-    } else {
-        static QAtomicInteger<int> contatore;
-        m_nomePostgres =
-            QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
-        SuServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_nomePostgres));
-        m_nomeDb = StringaDatabase(m_nomePostgres);
-    }
+    Crea(QString());
     m_conn = m_db.ApriConnessione(m_nomeDb);
     if (motore == Motore::Postgres) {
         m_db.Execute(
             m_conn,
             QStringLiteral("CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
     }
+}
+
+DatabaseProva::DatabaseProva(Motore motore, const DatabaseProva& modello) : m_motore(motore)
+{
+    if (!modello.m_conn.isEmpty())
+        throw ErroreRuntime(1, QStringLiteral("Il database di prova da copiare è ancora aperto"));
+    Crea(motore == Motore::Sqlite ? modello.m_nomeDb : modello.m_nomePostgres);
+    m_conn = m_db.ApriConnessione(m_nomeDb);
+}
+
+void DatabaseProva::Crea(const QString& modello)
+{
+    if (m_motore == Motore::Sqlite) {
+        m_cartella = std::make_unique<QTemporaryDir>();
+        m_nomeDb = m_cartella->filePath(QStringLiteral("azienda.db"));
+        // A file closed by its last connection has its write-ahead log folded back and removed.
+        const bool creato =
+            modello.isEmpty()
+                ? QFile(m_nomeDb).open(QIODevice::WriteOnly)
+                : QFile::copy(modello, m_nomeDb)
+                      && (!QFile::exists(modello + QStringLiteral("-wal"))
+                          || QFile::copy(modello + QStringLiteral("-wal"), m_nomeDb + QStringLiteral("-wal")));
+        if (!creato) {
+            throw ErroreRuntime(1, QStringLiteral("Impossibile creare il database di prova %1").arg(m_nomeDb));
+        }
+    } else {
+        static QAtomicInteger<int> contatore;
+        m_nomePostgres =
+            QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
+        SuServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'")
+                     .arg(m_nomePostgres, modello.isEmpty() ? QStringLiteral("template0") : modello));
+        m_nomeDb = StringaDatabase(m_nomePostgres);
+    }
+}
+
+void DatabaseProva::Chiudi()
+{
+    if (m_conn.isEmpty()) return;
+    m_db.ChiudiConnessione(m_conn);
+    m_conn.clear();
 }
 
 ContestoAzienda DatabaseProva::Contesto(MenuClient* menu)
@@ -81,7 +107,7 @@ ContestoAzienda DatabaseProva::Contesto(MenuClient* menu)
 
 DatabaseProva::~DatabaseProva()
 {
-    m_db.ChiudiConnessione(m_conn);
+    Chiudi();
     if (m_motore == Motore::Postgres) {
         try {
             SuServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nomePostgres));

@@ -24,6 +24,10 @@ QString NomeMotore(Motore motore);
 class DatabaseProva {
 public:
     explicit DatabaseProva(Motore motore);
+    // A fresh database holding what `modello` holds, which must be closed
+    // (Chiudi): a copy of its file, or a database of the server made with it
+    // as the template. Cheaper than writing a company again for each run.
+    DatabaseProva(Motore motore, const DatabaseProva& modello);
     ~DatabaseProva();
     DatabaseProva(const DatabaseProva&) = delete;
     DatabaseProva& operator=(const DatabaseProva&) = delete;
@@ -45,11 +49,18 @@ public:
     // The database as the company an engine or run is given, with `menu` as its menu link.
     ContestoAzienda Contesto(MenuClient* menu = nullptr);
 
+    // Closes the connection, for good: the database stays until the value
+    // goes, to be copied.
+    void Chiudi();
+
     // Runs DDL (or any) statements separated by ";". Texts written for SQLite
     // with "COLLATE NOCASE" get the PostgreSQL collation "ci" instead.
     void Applica(const QString& ddl);
 
 private:
+    // Makes the database, empty or a copy of `modello` (a file, or a database of the server).
+    void Crea(const QString& modello);
+
     Motore m_motore;
     DbAzienda m_db;
     QString m_conn;

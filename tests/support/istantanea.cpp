@@ -2,6 +2,7 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/sessioneazienda.h"
+#include "platform/util/dialetto.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -10,19 +11,27 @@
 Istantanea FotografaTabelle(DbAzienda& db, const QString& conn)
 {
     QSqlDatabase sql = db.Database(conn);
+    // On PostgreSQL the ODBC driver looks up in the catalog the columns of
+    // every table a result's columns come from, one query per table and
+    // connection: as many as the reads below. The columns of a union come
+    // from no table; its rows and their values are those of the table.
+    const QString lettura = db.DialettoConn(conn) == Dialetto::Postgres
+                                ? QStringLiteral("SELECT * FROM \"%1\" UNION ALL SELECT * FROM \"%1\" WHERE FALSE")
+                                : QStringLiteral("SELECT * FROM \"%1\"");
     Istantanea foto;
     for (const QString& tabella : sql.tables(QSql::Tables)) {
         if (TabelleDelleSessioni().contains(tabella, Qt::CaseInsensitive)) continue;
         QSqlQuery q(sql);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(tabella))) continue;
+        if (!q.exec(lettura.arg(tabella))) continue;
+        const QSqlRecord campi = q.record();
+        QStringList nomi;
+        for (int i = 0; i < campi.count(); ++i) nomi << campi.fieldName(i).toLower() + u'=';
         QStringList righe;
         while (q.next()) {
-            const QSqlRecord r = q.record();
             QStringList valori;
-            for (int i = 0; i < r.count(); ++i)
-                valori << r.fieldName(i).toLower() + u'='
-                              + (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+            for (int i = 0; i < nomi.size(); ++i)
+                valori << nomi[i] + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
             righe << valori.join(u'|');
         }
         righe.sort();
