@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kIgnoraDdt = 3;
 
-CancDdt::Selezione Sel(const QHash<int, QString>& txt, bool cheTutti = false, bool cheAncheQuelli = false)
+CancDdt::Selezione SelDdt(const QHash<int, QString>& txt, bool cheTutti = false, bool cheAncheQuelli = false)
 {
     CancDdt::Selezione s;
     static_cast<SelezioneCancellazione&>(s) = Campi(txt);
@@ -26,29 +26,29 @@ TEST_F(CancDdtTest, SelezioniESecondoPassaggioCancellanoEsattamenteIDdtScelti)
     };
     const QHash<int, QString> anno2023{{110, "2023"}, {112, "2023"}};
     const QList<Caso> casi{
-        {"invoiced only", Sel(anno2023), {"2023/1", "2023/7"}},
+        {"invoiced only", SelDdt(anno2023), {"2023/1", "2023/7"}},
         {"every state",
-         Sel(anno2023, true),
+         SelDdt(anno2023, true),
          {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
         {"every state makes the second pass moot",
-         Sel(anno2023, true, true),
+         SelDdt(anno2023, true, true),
          {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
         // Printed, DaFatturare not "S" (a Null is not), type without a return
         // causal and present in FattDocumenti; codes compared without case.
-        {"second pass", Sel(anno2023, false, true), {"2023/1", "2023/7", "2023/2", "2023/8"}},
+        {"second pass", SelDdt(anno2023, false, true), {"2023/1", "2023/7", "2023/2", "2023/8"}},
         {"second pass within the ranges",
-         Sel({{110, "2023"}, {30, "1"}, {40, "2"}}, false, true),
+         SelDdt({{110, "2023"}, {30, "1"}, {40, "2"}}, false, true),
          {"2023/1", "2023/2"}},
         {"equal prefixes in any case",
-         Sel({{110, "2023"}, {70, "a"}, {90, "A"}}, true),
+         SelDdt({{110, "2023"}, {70, "a"}, {90, "A"}}, true),
          {"2023/1", "2023/2", "2023/3"}},
         {"lower prefix only",
-         Sel({{110, "2023"}, {70, "B"}}, true),
+         SelDdt({{110, "2023"}, {70, "B"}}, true),
          {"2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
         {"numbers in any order across prefixes",
-         Sel({{110, "2023"}, {70, "A"}, {90, "B"}, {80, "3"}, {100, "1"}}, true),
+         SelDdt({{110, "2023"}, {70, "A"}, {90, "B"}, {80, "3"}, {100, "1"}}, true),
          {}},
-        {"span of years", Sel({{110, "2022"}, {112, "2024"}}), {"2022/1", "2023/1", "2023/7", "2024/1"}},
+        {"span of years", SelDdt({{110, "2022"}, {112, "2024"}}), {"2022/1", "2023/1", "2023/7", "2024/1"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -75,27 +75,27 @@ TEST_F(CancDdtTest, RifiutiNonCambianoNulla)
     const QString domanda = QStringLiteral("Confermi cancellazione dei Ddt?");
     const QList<Caso> casi{
         {"cancelled in the working year",
-         Sel({{110, "2023"}, {112, "2024"}}),
+         SelDdt({{110, "2023"}, {112, "2024"}}),
          2024,
          {"Confermi cancellazione dei Ddt anche dell'anno corrente?"}},
         {"DDT lock within the span",
-         Sel({{110, "2021"}, {112, "2023"}}),
+         SelDdt({{110, "2021"}, {112, "2023"}}),
          2024,
          {domanda, "Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"}},
         {"document dates descending",
-         Sel({{110, "2023"}, {50, "02/02/2023"}, {60, "01/02/2023"}}),
+         SelDdt({{110, "2023"}, {50, "02/02/2023"}, {60, "01/02/2023"}}),
          2024,
          {domanda, "Si prega di inserire le date di ddt in ordine crescente"}},
         {"prefixes descending",
-         Sel({{110, "2023"}, {70, "B"}, {90, "A"}}),
+         SelDdt({{110, "2023"}, {70, "B"}, {90, "A"}}),
          2024,
          {domanda, "Si prega di inserire i prefissi in ordine crescente"}},
         {"numbers descending within one prefix",
-         Sel({{110, "2023"}, {70, "a"}, {90, "A"}, {80, "100"}, {100, "50"}}),
+         SelDdt({{110, "2023"}, {70, "a"}, {90, "A"}, {80, "100"}, {100, "50"}}),
          2024,
          {domanda, "Si prega di inserire i numeri documento in ordine crescente"}},
         {"number not whole",
-         Sel({{110, "2023"}, {40, "1;DROP"}}),
+         SelDdt({{110, "2023"}, {40, "1;DROP"}}),
          2024,
          {domanda, "Numero Errato: inserire un numero intero"}},
     };
@@ -117,7 +117,7 @@ TEST_F(CancDdtTest, BloccoFattureNonFermaLaCancellazioneDdt)
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt);
-    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(SelDdt({{110, "2024"}})), EsitoCancellazione::Terminata);
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"})));
 }
 
@@ -125,7 +125,7 @@ TEST_F(CancDdtTest, ControlliDegliOrfaniNelleTabelleDdt)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
-    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2020"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(SelDdt({{110, "2020"}})), EsitoCancellazione::Terminata);
     EXPECT_EQ(msg.Testi().mid(1, 4),
               QStringList({"Ci sono dei dettagli senza Testata", "Ci sono delle spese senza Testata",
                            "Ci sono delle righe di Livelli  senza il Dettaglio corrispondente",
@@ -143,7 +143,7 @@ TEST_F(CancDdtTest, UnSecondoPassaggioFallitoAnnullaIlPrimo)
     azienda->Esegui(QStringLiteral("DROP TABLE FattDocumenti"));
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt);
-    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(SelDdt({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
@@ -185,7 +185,7 @@ TEST_F(CancDdtTest, AvanzamentoECancellazioneDegliOrfaniSeguonoLEsitoDellaCorsa)
         {
             MessaggiScriptati msg;
             for (int risposta : caso.risposte) msg.Rispondi(risposta);
-            EXPECT_EQ(CancDdt(Contesto(), avanzamento, {}).Esegui(Sel({{110, "2020"}}, false, true)), caso.esito);
+            EXPECT_EQ(CancDdt(Contesto(), avanzamento, {}).Esegui(SelDdt({{110, "2020"}}, false, true)), caso.esito);
         }
         EXPECT_EQ(avanzamento.Passi(), caso.passi);
         EXPECT_TRUE(avanzamento.Coerente());
