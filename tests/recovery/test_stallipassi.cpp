@@ -25,10 +25,14 @@
 //
 // Each stop is a test of its own: P1 is stopped there on a company file on
 // the rollback journal, with presence entries rewritten every 300 ms; the
-// company as P1 left it is copied aside; once P1 has been still for longer
-// than its entry's staleness time (5 periods), another program P2 recovers
-// the job with each answer the kill table's cases give its recovery; then P1
-// is let go on and runs to its end. Both directions, the fence being SQLite's:
+// company as P1 left it is copied aside; another program P2, started once P1
+// is still, recovers the job with each answer the kill table's cases give
+// its recovery; then, once P1 has been still for longer than its entry's
+// staleness time (5 periods), P1 is let go on and runs to its end. P2 judges
+// P1's entry on its own clock, from its first reading: it takes it for
+// stale, and acts, only once it has watched it unchanged for that time, so
+// P1 has been still for longer than that when P2 takes its job over
+// (checked: P2 ends no sooner). Both directions, the fence being SQLite's:
 //  - P1InRete: P1 through a network folder of another machine (no marks of
 //    the operating system: only its entry tells it runs), P2 on the machine
 //    of the file;
@@ -47,6 +51,7 @@
 // With CARDELLO_PROVA_SENZA_RECINTO=1 in the environment of this program P1
 // runs without the fence (CARDELLO_SENZA_RECINTO): every case must then fail.
 #include "platform/data/dbazienda.h"
+#include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/recinto.h"
 #include "tests/recovery/basecaso.h"
@@ -55,7 +60,9 @@
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -74,9 +81,11 @@
 namespace {
 
 // The period of the presence entries of both programs, and how long P1 stays
-// still before P2 starts: longer than the staleness time of its entry (5 periods).
+// still at least before it is let go on: longer than the staleness time of
+// its entry (5 periods), by one period, as if the last rewrite before the
+// stop had fallen right before it. The time P2 takes counts.
 constexpr int kPeriodo = 300;
-constexpr int kFermoMs = 2500;
+constexpr int kFermoMs = (kPeriodiPresenzaFerma + 1) * kPeriodo;
 
 struct Lavoro {
     const char* nome;
@@ -275,6 +284,23 @@ void Prepara(const QString& base, const QString& programma, const char* prima)
         ASSERT_TRUE(CorsaFinita(programma, QStringList{base} + lavoro.split(u' ')));
 }
 
+// Waits until the process `pid` is stopped (SIGSTOP: its state in /proc is
+// "T"), for at most `ms`: true when it is. A program that writes "fermo"
+// stops itself right after, and its entry's counter changes no more from then.
+bool SospesoDaSolo(qint64 pid, int ms = 30000)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    for (QDeadlineTimer limite(ms);; QThread::msleep(1)) {
+        if (!stato.open(QIODevice::ReadOnly)) return false;
+        const QByteArray riga = stato.readAll();
+        stato.close();
+        // "<pid> (<name>) <state> ...": the name may hold spaces and brackets.
+        const qsizetype fine = riga.lastIndexOf(')');
+        if (fine >= 0 && riga.mid(fine + 2, 1) == "T") return true;
+        if (limite.hasExpired()) return false;
+    }
+}
+
 // The fence's message as P1 shows it, with P1's period.
 QString MessaggioDelRecinto()
 {
@@ -328,6 +354,7 @@ TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
     p1.setProcessEnvironment(ambiente);
     p1.start(programma, QStringList{stallo} + comando);
     ASSERT_TRUE(AttendiFermo(p1)) << "P1 non si è fermato: " << p1.readAllStandardError().toStdString();
+    ASSERT_TRUE(SospesoDaSolo(p1.processId())) << "P1 ha scritto \"fermo\" ma non si è sospeso";
     QElapsedTimer fermo;
     fermo.start();
     // Only while it runs: the id of a process that ended is 0, and a signal to 0 would reach the whole group.
@@ -349,8 +376,7 @@ TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
             << "il giornale al fermo non ha la fase " << caso.scritta.toStdString() << ": " << giornale.toStdString();
     }
 
-    // P2 recovers it once P1 has been still for longer than the others wait.
-    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, kFermoMs - fermo.elapsed())));
+    // P2 recovers it, at once: it waits itself until P1's entry is stale.
     // A stop between two documents may leave no job to recover.
     const QStringList recupero = Recupero(caso, riferimento);
     QString uscita2 = QStringLiteral("nessun lavoro da riprendere");
@@ -362,10 +388,18 @@ TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
         ASSERT_TRUE(p2.waitForFinished(120000));
         uscita2 = QString::fromUtf8(p2.readAll()).trimmed().replace(u'\n', QStringLiteral(" / "));
     }
+    const qint64 fermoFinoAP2 = fermo.elapsed();
     const Istantanea dopoP2 = AziendaCopiabile::Foto(stallo);
     const bool presa = !TabelleCambiate(alFermo, dopoP2).isEmpty();
+    // It took the job over only once P1's entry had stayed the same for its staleness time.
+    if (presa) {
+        EXPECT_GE(fermoFinoAP2, kPeriodiPresenzaFerma * kPeriodo)
+            << "P2 ha ripreso il lavoro prima che la voce di P1 fosse scaduta: " << uscita2.toStdString();
+    }
     const long terminate = SessioniTerminate(stallo);
 
+    // Whether P2 acted or not, P1 goes on only once the others would take it for ended.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, kFermoMs - fermo.elapsed())));
     riprendi();
     ASSERT_TRUE(p1.waitForFinished(120000));
     const QString errori1 =
