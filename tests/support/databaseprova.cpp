@@ -1,6 +1,7 @@
 #include "tests/support/databaseprova.h"
 
 #include "platform/util/errore.h"
+#include "tests/support/aziendasufile.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -73,13 +74,8 @@ void DatabaseProva::Crea(const QString& modello)
     if (m_motore == Motore::Sqlite) {
         m_cartella = std::make_unique<QTemporaryDir>();
         m_nomeDb = m_cartella->filePath(QStringLiteral("azienda.db"));
-        // A file closed by its last connection has its write-ahead log folded back and removed.
         const bool creato =
-            modello.isEmpty()
-                ? QFile(m_nomeDb).open(QIODevice::WriteOnly)
-                : QFile::copy(modello, m_nomeDb)
-                      && (!QFile::exists(modello + QStringLiteral("-wal"))
-                          || QFile::copy(modello + QStringLiteral("-wal"), m_nomeDb + QStringLiteral("-wal")));
+            modello.isEmpty() ? QFile(m_nomeDb).open(QIODevice::WriteOnly) : CopiaAzienda(modello, m_nomeDb);
         if (!creato) {
             throw ErroreRuntime(1, QStringLiteral("Impossibile creare il database di prova %1").arg(m_nomeDb));
         }
