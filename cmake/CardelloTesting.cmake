@@ -9,8 +9,8 @@ set(CARDELLO_ETICHETTE unit db odbc dialog e2e bench)
 # a few programs: prove_<area>_<label>, one per label, and prove_<area>_motori,
 # the objects of the tests run once per database engine, which the db and odbc
 # programs share. Their sources compile together in batches (a unity build),
-# so that the precompiled header and the templates of GoogleTest and Qt are
-# paid once per batch instead of once per source. The functions below record
+# so that the headers and templates of GoogleTest and Qt are paid once per
+# batch instead of once per source. The functions below record
 # each group of tests of an area, under the group's name, as an interface
 # library that carries what the group needs: the libraries it links, the
 # definitions its sources read (target_compile_definitions(<name> INTERFACE
@@ -158,7 +158,7 @@ function(cardello_test_aree)
       set(definizione ${CMAKE_CURRENT_BINARY_DIR}/${programma}_motore.cpp)
       file(CONFIGURE OUTPUT ${definizione}
            CONTENT "#include \"tests/support/databaseprova.h\"\n\nMotore MotoreDellaProva()\n{\n    return Motore::${motore};\n}\n")
-      set_source_files_properties(${definizione} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+      set_source_files_properties(${definizione} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       add_executable(${programma} ${sorgenti} ${definizione})
       target_link_libraries(${programma} PRIVATE cardello_testsupport ${gruppi} GTest::gtest)
       if(motori AND etichetta MATCHES "^(db|odbc)$")

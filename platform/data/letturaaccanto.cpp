@@ -4,6 +4,7 @@
 #include "platform/data/erroridb.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
