@@ -185,9 +185,14 @@ endfunction()
 # Compiles the sources of `bersaglio` in batches. A batch includes its sources
 # one after the other, so GCC takes each but the first for a header and warns
 # of a fixture of the anonymous namespace as a base: each source keeps its
-# anonymous namespace to itself all the same.
+# anonymous namespace to itself all the same. The tests' own code is compiled
+# without optimisation, in about two thirds of the time: what they run, the
+# project's libraries and programs, stays built as it ships.
 function(_cardello_a_lotti bersaglio)
   set_target_properties(${bersaglio} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CARDELLO_PROVE_PER_LOTTO})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${bersaglio} PRIVATE -O0)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${bersaglio} PRIVATE -Wno-subobject-linkage)
   endif()
