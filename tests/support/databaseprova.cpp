@@ -25,8 +25,11 @@ QString ConDatabase(const QString& stringa, const QString& database)
 
 void DatabaseProva::SuServer(const QString& sql)
 {
-    DbAzienda amministrazione;
-    const QString conn = amministrazione.ApriConnessione(StringaServer());
+    // One session per thread for the whole test program: a case creates and
+    // drops databases many times, and each new session costs the server more
+    // than the statement it would run.
+    thread_local DbAzienda amministrazione;
+    thread_local const QString conn = amministrazione.ApriConnessione(StringaServer());
     amministrazione.Execute(conn, sql);
 }
 
