@@ -1,5 +1,7 @@
 #include "tests/schema/basedatiprova.h"
 
+#include "platform/data/registroodbc.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -30,6 +32,8 @@ QString ConnessionePostgres(const QString& database)
 {
     QString connessione = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
     if (connessione.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) connessione = connessione.mid(5);
+    // Opened as the program opens its own: without the driver's log.
+    connessione = ConRegistroOdbcSpento(connessione);
     if (database.isEmpty()) return connessione;
     static const QRegularExpression attributo(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"),
                                               QRegularExpression::CaseInsensitiveOption);

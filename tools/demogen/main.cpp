@@ -1,3 +1,4 @@
+#include "platform/data/registroodbc.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tools/demogen/generatore.h"
@@ -42,7 +43,7 @@ QSqlDatabase Apri(const QString& nome, const QString& connessione, bool odbc)
 {
     QSqlDatabase db =
         QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connessione);
-    db.setDatabaseName(odbc ? nome.mid(5) : nome);
+    db.setDatabaseName(odbc ? ConRegistroOdbcSpento(nome.mid(5)) : nome);
     if (!db.open()) {
         throw ErroreRuntime(0,
                             QStringLiteral("Impossibile aprire il database %1:\n%2").arg(nome, db.lastError().text()),
