@@ -1,8 +1,8 @@
 # The project's own libraries and programs compile their sources in batches
 # (CMake's unity build), as the tests do: the headers of Qt and the standard
 # library, and the templates every source instantiates, are then compiled once
-# per batch instead of once per source, which is most of the build on a
-# machine of few cores. A source's names at namespace scope, its anonymous namespace
+# per batch instead of once per source, which is most of the build on a machine
+# of few cores. A source's names at namespace scope, its anonymous namespace
 # included, must therefore be its own within its target.
 set(CARDELLO_SORGENTI_PER_LOTTO 8 CACHE STRING "Sources of a library or program compiled together in one unit (1: each on its own, 0: all)")
 

@@ -5,17 +5,17 @@ include(GoogleTest)
 # bench (a benchmark run at a small size).
 set(CARDELLO_ETICHETTE unit db odbc dialog e2e bench)
 
-# The tests of a folder of tests/ (its area, subfolders included) build into
-# a few programs: prove_<area>_<label>, one per label, and prove_<area>_motori,
+# The tests of a folder of tests/ (its area, subfolders included) build into a
+# few programs: prove_<area>_<label>, one per label, and prove_<area>_motori,
 # the objects of the tests run once per database engine, which the db and odbc
-# programs share. Their sources compile together in batches (a unity build),
-# so that the headers and templates of GoogleTest and Qt are paid once per
-# batch instead of once per source. The functions below record
-# each group of tests of an area, under the group's name, as an interface
-# library that carries what the group needs: the libraries it links, the
-# definitions its sources read (target_compile_definitions(<name> INTERFACE
-# ...)) and the programs it starts (add_dependencies). cardello_test_aree()
-# then builds the programs, after the last area.
+# programs share. Their sources compile together in batches (a unity build), so
+# that the headers and templates of GoogleTest and Qt are paid once per batch
+# instead of once per source. The functions below record each group of tests of
+# an area, under the group's name, as an interface library that carries what the
+# group needs: the libraries it links, the definitions its sources read
+# (target_compile_definitions(<name> INTERFACE ...)) and the programs it starts
+# (add_dependencies). cardello_test_aree() then builds the programs, after the
+# last area.
 set(_CARDELLO_CARTELLA_PROVE ${CMAKE_CURRENT_LIST_DIR}/../tests)
 # Sources per batch of the unity build.
 set(CARDELLO_PROVE_PER_LOTTO 8 CACHE STRING "Test sources compiled together in one unit")
