@@ -1,5 +1,6 @@
 #include "platform/data/rifiutovia.h"
 
+#include "platform/data/altriprogrammi.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/viaalfile.h"
@@ -16,14 +17,14 @@ QString ComandoTogliPresenze(const QString& file)
 ErroreRuntime RifiutoVia(const QString& file, const AltraPresenza& altra, const ViaAlFile& propria, bool bloccoNonVisto)
 {
     const ContenutoPresenza& contenuto = altra.contenuto;
-    QString chi = QStringLiteral(
-        "un programma di una versione precedente, che non dice chi è né per quale via la "
-        "raggiunge");
+    // Who, first: what the clerk acts on. Then how each program reaches the
+    // file and why that matters, for whoever sets the workstations up.
+    QString chi = QStringLiteral("un programma di una versione precedente, che non dice chi è");
+    QString viaAltro;
     if (contenuto.leggibile) {
-        chi = contenuto.processo.Chi();
-        if (!contenuto.processo.host.isEmpty()) chi += QStringLiteral(", computer %1").arg(contenuto.processo.host);
-        chi = QStringLiteral("un altro programma (%1)").arg(chi);
-        if (!contenuto.nomeVia.isEmpty()) chi += QStringLiteral(" che la raggiunge per %1").arg(contenuto.nomeVia);
+        chi = AltriProgrammi({altra});
+        if (!contenuto.nomeVia.isEmpty())
+            viaAltro = QStringLiteral("Quel programma la raggiunge per %1. ").arg(contenuto.nomeVia);
     }
     QString perche;
     if (bloccoNonVisto) {
@@ -43,9 +44,12 @@ ErroreRuntime RifiutoVia(const QString& file, const AltraPresenza& altra, const 
     }
     return ErroreRuntime(
         ErroriDb::DatiBloccati,
-        QStringLiteral("L'azienda '%1' è aperta da %2. %3: aprirla da tutte e due le parti danneggerebbe il file. "
-                       "Chiudere quel programma, oppure montare la cartella condivisa con i blocchi (SMB/CIFS senza "
-                       "nobrl, NFS con il servizio dei blocchi) da ogni postazione. Se quel programma non è più in "
-                       "funzione, l'amministratore ne toglie la presenza con: %4")
-            .arg(QDir::toNativeSeparators(file), chi, perche, ComandoTogliPresenze(file)));
+        QStringLiteral("L'azienda è aperta da %1: chiuderlo, poi riprovare. "
+                       "%2%3: aprirla da tutte e due le parti danneggerebbe il file '%4'. Per lavorarci da più "
+                       "postazioni insieme, montare la cartella condivisa con i blocchi (SMB/CIFS senza nobrl, NFS "
+                       "con il servizio dei blocchi) da ogni postazione. "
+                       "Se quel programma non è più in funzione (un computer solo sospeso o in pausa non basta: al "
+                       "risveglio il programma riprenderebbe a scrivere), l'amministratore ne toglie la presenza con: "
+                       "%5")
+            .arg(chi, viaAltro, perche, QDir::toNativeSeparators(file), ComandoTogliPresenze(file)));
 }
