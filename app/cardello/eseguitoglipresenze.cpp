@@ -1,5 +1,6 @@
 #include "app/cardello/eseguitoglipresenze.h"
 
+#include "app/cardello/processiconilfile.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/util/errore.h"
@@ -51,12 +52,45 @@ QString Descrizione(const AltraPresenza& altra)
     return testo;
 }
 
-bool Conferma()
+// The next answer on the standard input, trimmed and in lower case; empty at its end.
+QString Risposta()
 {
     char riga[256] = {};
-    if (!std::fgets(riga, sizeof riga, stdin)) return false;
-    const QString risposta = QString::fromUtf8(riga).trimmed().toLower();
+    if (!std::fgets(riga, sizeof riga, stdin)) return QString();
+    return QString::fromUtf8(riga).trimmed().toLower();
+}
+
+bool Conferma()
+{
+    const QString risposta = Risposta();
     return risposta == u"s" || risposta == u"si" || risposta == u"sì";
+}
+
+// Asks `domanda` on the standard output, without a line end.
+void Chiedi(const QString& domanda)
+{
+    std::fputs(domanda.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The processes of this computer that still hold the company file open, one a line.
+QString Elenco(const QList<ProcessoConIlFile>& processi)
+{
+    QStringList righe;
+    for (const ProcessoConIlFile& p : processi)
+        righe << QStringLiteral("  %1 (processo %2, utente %3)").arg(p.nome).arg(p.pid).arg(p.utente);
+    return righe.join(u'\n');
+}
+
+// The confirmation asked once more where a process of this computer still
+// holds the company file open: the share's server keeps it so while the
+// program it serves runs or is suspended.
+bool ConfermaConFileAperto()
+{
+    Chiedi(
+        QStringLiteral("Il file è ancora aperto da un processo di questo computer: togliere comunque la "
+                       "presenza? Scrivere \"togli\" per confermare: "));
+    return Risposta() == u"togli";
 }
 
 // The entries read until each was watched for a few of its periods: the
@@ -111,6 +145,8 @@ int EseguiTogliPresenze(int argc, char** argv)
         ScriviSu(stdout, QStringLiteral("Nessun programma ha l'azienda aperta."));
         return 0;
     }
+    const QList<ProcessoConIlFile> conIlFile = ProcessiConIlFile(azienda);
+    bool avvertito = false;
     int esito = 0;
     for (const AltraPresenza& altra : altre) {
         if (altra.viva) {
@@ -118,14 +154,25 @@ int EseguiTogliPresenze(int argc, char** argv)
                      QStringLiteral("In funzione: %1. Si toglie chiudendo il programma.").arg(Descrizione(altra)));
             continue;
         }
-        std::fputs(QStringLiteral("Non si aggiorna: %1. Quel programma è chiuso? Se sì, la sua presenza si toglie "
-                                  "[s/N] ")
-                       .arg(Descrizione(altra))
-                       .toUtf8()
-                       .constData(),
-                   stdout);
-        std::fflush(stdout);
-        if (!Conferma()) {
+        if (!avvertito) {
+            avvertito = true;
+            ScriviSu(stdout,
+                     QStringLiteral("Un computer sospeso, in stop o in pausa (un portatile chiuso, una macchina "
+                                    "virtuale in pausa) non è un computer chiuso: al risveglio il suo "
+                                    "programma riprenderebbe a scrivere nell'azienda, e toglierne la presenza "
+                                    "lascerebbe aprire l'azienda ad altri programmi accanto a lui, "
+                                    "danneggiando il file. Rispondere \"s\" solo se quel programma è stato "
+                                    "chiuso, o il suo computer spento o riavviato."));
+            if (!conIlFile.isEmpty()) {
+                ScriviSu(stdout, QStringLiteral("Il file dell'azienda è ancora aperto su questo computer da:\n%1\n"
+                                                "Può essere il server della cartella condivisa, che lo tiene aperto "
+                                                "finché il programma che serve è in funzione o sospeso.")
+                                     .arg(Elenco(conIlFile)));
+            }
+        }
+        Chiedi(QStringLiteral("Non si aggiorna: %1. Quel programma è chiuso? Se sì, la sua presenza si toglie [s/N] ")
+                   .arg(Descrizione(altra)));
+        if (!Conferma() || (!conIlFile.isEmpty() && !ConfermaConFileAperto())) {
             ScriviSu(stdout, QStringLiteral("Presenza lasciata."));
             continue;
         }

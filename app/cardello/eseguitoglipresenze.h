@@ -5,9 +5,14 @@
 // programs do not take for ended by themselves where SQLite's locks do not
 // reach between the ways to the file (osservatorepresenze.h). It watches the
 // entries for a few of their periods, names each one (who, which computer,
-// which way) and says whether its program runs; for each that does not
-// change, it asks to confirm that its program is closed, and removes it
-// only on "s". The entries of the programs that run are never offered.
+// which way) and says whether its program runs. Before it asks, it says that
+// a suspended, sleeping or paused computer is not a closed one: its program
+// would write again when woken. For each entry that does not change, it asks
+// to confirm that its program is closed, and removes it only on "s"; where a
+// process of this computer still holds the company file open (the share's
+// server keeps it so while the program it serves runs or is suspended), it
+// names that process and removes the entry only when "togli" confirms it
+// once more. The entries of the programs that run are never offered.
 
 // True when the command line asks for it (its first argument).
 bool ChiedeTogliPresenze(int argc, char** argv);

@@ -18,6 +18,7 @@
 #include "tests/support/erroredi.h"
 #include "tests/support/montaggiofuse.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -268,7 +269,19 @@ TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
     EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(Rifiuto([&] { Riapri(); }).isEmpty());
 
+    // Before it asks: a suspended computer is not a closed one. This test's
+    // own process still holds the company file open, as the share's server
+    // does for a suspended program: named, and one "s" is not enough.
     std::tie(codice, testo) = TogliPresenze(File(), "s\n");
+    EXPECT_EQ(codice, 0);
+    EXPECT_LT(testo.indexOf(QStringLiteral("non è un computer chiuso")), testo.indexOf(QStringLiteral("[s/N]")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("(processo %1, utente ").arg(QCoreApplication::applicationPid())))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Presenza lasciata."))) << testo.toStdString();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
+
+    std::tie(codice, testo) = TogliPresenze(File(), "s\ntogli\n");
     EXPECT_EQ(codice, 0);
     EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
     EXPECT_FALSE(QFileInfo::exists(cartella));
