@@ -1,9 +1,12 @@
 #include "frame/locks/marchepresenza.h"
 
+#include "platform/data/periodopresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/util/errore.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <utility>
 
@@ -119,21 +122,29 @@ bool MarchePresenza::Altrui(const ChiaveLavoro& chiave)
 
 std::optional<TitolareLavoro> MarchePresenza::Titolare(const ChiaveLavoro& chiave)
 {
-    QList<AltraPresenza> altre;
-    try {
-        altre = Altre();
-    } catch (const ErroreRuntime&) {
-        // The entries cannot be read now: the refusal names nobody.
-        return std::nullopt;
-    }
-    std::stable_partition(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return altra.viva; });
+    // A program that keeps operating-system marks writes a job's key in its
+    // entry at the entry's next rewrite: a refusal that came from its mark
+    // waits for that rewrite, two periods at most, to name the program.
     const quint64 impronta = chiave.Impronta();
-    for (const AltraPresenza& altra : altre) {
-        const ContenutoPresenza& contenuto = altra.contenuto;
-        if (!contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
-        return TitolareLavoro{.utente = contenuto.processo.utente,
-                              .postazione = contenuto.processo.PostazioneDaMostrare(),
-                              .stessaMacchina = contenuto.processo.host == QuestoProcesso().host};
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        QList<AltraPresenza> altre;
+        try {
+            altre = Altre();
+        } catch (const ErroreRuntime&) {
+            // The entries cannot be read now: the refusal names nobody.
+            return std::nullopt;
+        }
+        std::stable_partition(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return altra.viva; });
+        for (const AltraPresenza& altra : altre) {
+            const ContenutoPresenza& contenuto = altra.contenuto;
+            if (!contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
+            return TitolareLavoro{.utente = contenuto.processo.utente,
+                                  .postazione = contenuto.processo.PostazioneDaMostrare(),
+                                  .stessaMacchina = contenuto.processo.host == QuestoProcesso().host};
+        }
+        if (tempo.elapsed() >= 2 * qint64(PeriodoPresenze())) return std::nullopt;
+        QThread::msleep(50);
     }
-    return std::nullopt;
 }
