@@ -4,13 +4,14 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QString>
 #include <QtGlobal>
 
 // What one program's presence entry beside a company file holds
 // (presenzapropria.h), and its text: UTF-8 lines "name value" after a first
 // line that gives the length and the digest of the rest, so that a reader
-// tells a whole entry from one read while it was being rewritten. Names the
-// reader does not know are skipped: a later version may add some.
+// tells a whole entry from a damaged one. Names the reader does not know are
+// skipped: a later version may add some.
 struct ContenutoPresenza {
     quint64 contatore = 0;  // raised at every rewrite: the entry is fresh while a reader sees it change
     int periodo = 0;        // milliseconds between two rewrites
@@ -32,8 +33,7 @@ struct ContenutoPresenza {
     QSet<quint64> lavori;  // the digests of the keys of its live jobs
     QSet<quint64> prese;   // the digests of the keys its recovery steps claim
     // False: the text is not an entry this program reads (another version's,
-    // or one caught while being rewritten, again at each try): it may hold
-    // any key, and be taking the file.
+    // or a damaged one): it may hold any key, and be taking the file.
     bool leggibile = true;
 
     QByteArray Testo() const;
@@ -45,3 +45,12 @@ struct ContenutoPresenza {
     // Whether it claims the key `impronta` for a recovery step.
     bool Prende(quint64 impronta) const { return !leggibile || prese.contains(impronta); }
 };
+
+// The name in the same folder under which the entry `nome` gets its next text
+// whole before it is renamed into place: hidden, and not ending in
+// ".presenza", so that no reader takes it for an entry, even when its program
+// died while writing it.
+inline QString NomeInScrittura(const QString& nome)
+{
+    return u'.' + nome + QStringLiteral(".scrittura");
+}

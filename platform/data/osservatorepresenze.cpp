@@ -106,9 +106,15 @@ struct LetturaPresenze {
     ContenutoPresenza contenuto;
 };
 
+// How often an entry is read again while its share answers that its name is stale.
+constexpr int kRiletture = 4;
+
 // Reads the entry at `percorso` once: opened, read and closed, so that a
-// network file system shows what its writer last closed.
-LetturaPresenze LeggiUnaVolta(const QString& percorso)
+// network file system shows what its writer last closed. None when the share
+// answered that the name is stale (ESTALE: an NFS client that looked the
+// entry up before its program renamed a new text over it) and this is not the
+// `ultima` reading: it is read again.
+std::optional<LetturaPresenze> LeggiUnaVolta(const QString& percorso, bool ultima)
 {
     LetturaPresenze lettura;
     AttesaSimulata();
@@ -116,6 +122,7 @@ LetturaPresenze LeggiUnaVolta(const QString& percorso)
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return lettura;
+        if (errno == ESTALE && !ultima) return std::nullopt;
         // Present but not readable by this user: judged by its size and time of change as they move.
         struct stat info = {};
         if (::stat(nome.constData(), &info) != 0) return lettura;
@@ -128,28 +135,33 @@ LetturaPresenze LeggiUnaVolta(const QString& percorso)
     }
     QByteArray testo;
     char blocco[4096];
+    int errore = 0;
     for (;;) {
         const ssize_t letti = ::read(fd, blocco, sizeof blocco);
         if (letti < 0 && errno == EINTR) continue;
+        if (letti < 0) errore = errno;
         if (letti <= 0 || testo.size() > kMassimoVoce) break;
         testo.append(blocco, letti);
     }
     ::close(fd);
+    if (errore == ESTALE && !ultima) return std::nullopt;
     lettura.presente = true;
     lettura.contenuto = ContenutoPresenza::DaTesto(testo);
     lettura.valore = lettura.contenuto.leggibile ? lettura.contenuto.contatore : ImprontaFnv(testo);
     return lettura;
 }
 
-// Reads the entry, again a moment later when it was caught while being rewritten.
+// Reads the entry, again a moment later while its share answers that its name
+// is stale. Its program renames each text whole over it, so an entry that is
+// not whole is one that no reading makes whole (another version's, damaged):
+// it is not read again.
 LetturaPresenze LeggiVoce(const QString& percorso)
 {
-    LetturaPresenze lettura = LeggiUnaVolta(percorso);
-    for (int tentativo = 0; tentativo < 4 && lettura.presente && !lettura.contenuto.leggibile; ++tentativo) {
+    for (int tentativo = 1;; ++tentativo) {
+        if (std::optional<LetturaPresenze> lettura = LeggiUnaVolta(percorso, tentativo > kRiletture))
+            return *std::move(lettura);
         QThread::msleep(5);
-        lettura = LeggiUnaVolta(percorso);
     }
-    return lettura;
 }
 
 std::chrono::milliseconds TempoDiVita(const ContenutoPresenza& contenuto)
@@ -250,6 +262,9 @@ QList<AltraPresenza> OsservatorePresenze::Attendi(const std::function<bool(const
 
 bool RimuoviPresenza(const QString& cartella, const QString& nome)
 {
+    // What its program was writing when it died goes first: left alone, it would keep the folder.
+    if (::unlink(QFile::encodeName(cartella + u'/' + NomeInScrittura(nome)).constData()) != 0 && errno != ENOENT)
+        return false;
     if (::unlink(QFile::encodeName(cartella + u'/' + nome).constData()) != 0) return false;
     // Only when it is left empty: another program's entry keeps it.
     ::rmdir(QFile::encodeName(cartella).constData());

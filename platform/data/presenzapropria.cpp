@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,22 @@ std::atomic<int>& AttesaRiscrittura()
     return attesa;
 }
 
+std::atomic<bool>& UccisioneAllaCreazione()
+{
+    static std::atomic<bool> uccidi{false};
+    return uccidi;
+}
+
+// How often a rename refused for a moment is tried again, at most.
+constexpr int kTentativiRinomina = 4;
+
+// A refusal of a rename that lasts a moment: a server that does not replace a
+// file another client holds open (SMB), or a file busy for an instant.
+bool RifiutoMomentaneo(int codice)
+{
+    return codice == EBUSY || codice == EACCES || codice == ETXTBSY;
+}
+
 // Now on the clock that goes on while the machine is suspended, in nanoseconds.
 qint64 Adesso()
 {
@@ -61,17 +78,18 @@ qint64 Adesso()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// Writes `testo` whole at the end of the file `fd`: false, with errno, when it cannot.
 bool ScriviTutto(int fd, const QByteArray& testo)
 {
     qsizetype scritti = 0;
     while (scritti < testo.size()) {
-        const ssize_t n = ::pwrite(fd, testo.constData() + scritti, static_cast<size_t>(testo.size() - scritti),
-                                   static_cast<off_t>(scritti));
+        const ssize_t n = ::write(fd, testo.constData() + scritti, static_cast<size_t>(testo.size() - scritti));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         scritti += n;
     }
-    return ::ftruncate(fd, static_cast<off_t>(testo.size())) == 0;
+    return true;
 }
 
 }  // namespace
@@ -187,13 +205,19 @@ void PresenzaPropria::Termina()
     if (RecintoAttivo()) m_terminata = true;
 }
 
-// The first write creates the entry; any later one finds it, or finds that
-// another program removed it as stale: the program was taken for ended.
+// Every write, the first included, renames a whole text over the entry. A
+// later one finds the entry, or finds that another program removed it as
+// stale: the program was taken for ended.
 void PresenzaPropria::Scrivi()
 {
     const std::lock_guard scrittura(m_scrittura);
-    if (const int attesa = AttesaRiscrittura().load(); attesa > 0 && m_scritta.load() != 0)
+    const bool prima = m_scritta.load() == 0;
+    // No reader can see this write's counter before this moment.
+    const qint64 inizio = Adesso();
+    if (const int attesa = AttesaRiscrittura().load(); attesa > 0 && !prima)
         std::this_thread::sleep_for(std::chrono::milliseconds(attesa));
+    // Already late: no write that would make the others take the program for running again.
+    if (!prima && InRitardo(Adesso())) Termina();
     if (m_terminata) throw ErroreProgrammaTerminato();
     QByteArray testo;
     {
@@ -203,44 +227,77 @@ void PresenzaPropria::Scrivi()
         testo = m_contenuto.Testo();
     }
     const QByteArray percorso = QFile::encodeName(m_cartella + u'/' + m_nome);
-    const bool prima = m_scritta.load() == 0;
-    int fd = ::open(percorso.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        if (!prima) {
-            Termina();
-            if (m_terminata) throw ErroreProgrammaTerminato();
-        }
-        fd = Crea(percorso);
+    if (!prima && ::access(percorso.constData(), F_OK) != 0 && errno == ENOENT) {
+        Termina();
+        if (m_terminata) throw ErroreProgrammaTerminato();
     }
-    if (fd < 0) throw Errore(m_cartella, errno);
-    const bool scritta = ScriviTutto(fd, testo);
-    const int codice = errno;
-    // A network file system reports a failed write at the close.
-    if (::close(fd) != 0 || !scritta) throw Errore(m_cartella, scritta ? errno : codice);
-    const qint64 adesso = Adesso();
-    // Later than a period after the rewrite before: the others may have seen
-    // the entry unchanged for as long as they take for an end.
-    if (!prima && InRitardo(adesso)) Termina();
-    m_scritta = adesso;
+    const QByteArray appoggio = QFile::encodeName(m_cartella + u'/' + NomeInScrittura(m_nome));
+    ScriviInAppoggio(appoggio, testo);
+    Rinomina(appoggio, percorso);
+    // The new counter reached the entry later than the others allow: they
+    // may have taken the program for ended before it did.
+    if (!prima && InRitardo(Adesso())) Termina();
+    m_scritta = inizio;
 }
 
-// Late by more than a period, and never by less than a second: a period
-// shortened for the tests would otherwise take a busy machine's scheduling
-// for a stall (the others still wait five periods, and the company's record
-// of a take-over decides for sure).
+// The others take the entry for ended once they saw its counter unchanged for
+// kPeriodiPresenzaFerma of its periods on their own clock, counted from when
+// they first saw it, which is never before the write that put it there
+// started (m_scritta). The program takes itself for ended half a period
+// sooner: the margin covers what it may still do once it is late (the step
+// under way when it next asks, its threads' scheduling) and the rates of two
+// machines' clocks, so that a share that pauses for less than the others
+// wait stops no program. Never sooner than a period and a second after that
+// start: a period shortened for the tests would otherwise take a busy
+// machine's scheduling for a stall (the company's record of a take-over
+// decides for sure).
 bool PresenzaPropria::InRitardo(qint64 adesso) const
 {
     const qint64 periodo = qint64(m_contenuto.periodo) * 1000000;
-    return adesso - m_scritta.load() > periodo + std::max(periodo, qint64(kPeriodoPresenze) * 1000000);
+    const qint64 limite =
+        std::max(kPeriodiPresenzaFerma * periodo - periodo / 2, periodo + qint64(kPeriodoPresenze) * 1000000);
+    return adesso - m_scritta.load() > limite;
+}
+
+void PresenzaPropria::ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const
+{
+    const int fd = Crea(percorso);
+    if (fd < 0) throw Errore(m_cartella, errno);
+    if (UccisioneAllaCreazione().load()) std::raise(SIGKILL);
+    const bool scritta = ScriviTutto(fd, testo);
+    const int codice = errno;
+    // A network file system reports a failed write at the close.
+    const bool chiusa = ::close(fd) == 0;
+    if (scritta && chiusa) return;
+    const int motivo = scritta ? errno : codice;
+    // The error raised says what failed; a file left behind would block nobody.
+    ::unlink(percorso.constData());
+    throw Errore(m_cartella, motivo);
+}
+
+void PresenzaPropria::Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const
+{
+    const std::chrono::microseconds pausa(std::max(1000, m_contenuto.periodo * 1000 / (10 * kTentativiRinomina)));
+    for (int tentativo = 1;; ++tentativo) {
+        if (::rename(appoggio.constData(), percorso.constData()) == 0) return;
+        const int codice = errno;
+        if (!RifiutoMomentaneo(codice) || tentativo > kTentativiRinomina) {
+            // The error raised says what failed; a file left behind would block nobody.
+            ::unlink(appoggio.constData());
+            throw Errore(m_cartella, codice);
+        }
+        std::this_thread::sleep_for(pausa);
+    }
 }
 
 int PresenzaPropria::Crea(const QByteArray& percorso) const
 {
-    int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+    constexpr int kModi = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(percorso.constData(), kModi, m_permessi.ModoFile());
     if (fd < 0 && errno == ENOENT) {
         // The folder was removed meanwhile by the last program that left it.
         CreaCartella(m_cartella, m_permessi);
-        fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+        fd = ::open(percorso.constData(), kModi, m_permessi.ModoFile());
     }
     // Created now: the company's permissions, whatever this program's umask.
     if (fd >= 0) m_permessi.DaiAFile(fd);
@@ -266,3 +323,5 @@ void PresenzaPropria::OgniPeriodo(std::chrono::milliseconds periodo, const std::
 RiscritturaPresenzaSospesa::RiscritturaPresenzaSospesa(int millisecondi) : m_attesa(AttesaRiscrittura(), millisecondi)
 {
 }
+
+PresenzaUccisaAllaCreazione::PresenzaUccisaAllaCreazione() : m_uccidi(UccisioneAllaCreazione(), true) {}

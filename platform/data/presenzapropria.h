@@ -33,22 +33,31 @@
 // reads the others' entries every period, so that the program's judgement of
 // them (osservatorepresenze.h) is ready when it needs it. A slow share delays
 // that reading, never the rewrite. Whether the program must take itself for
-// ended is told from the time of its last rewrite alone, on the thread that
-// asks (Terminata), so that a rewrite hanging on the share cannot keep the
-// program from knowing it.
+// ended is told from the start of its last successful write alone, on the
+// thread that asks (Terminata), so that a rewrite hanging on the share cannot
+// keep the program from knowing it: the others take it for ended only after
+// seeing its counter unchanged for kPeriodiPresenzaFerma of its periods, and
+// it gives up half a period before they can (InRitardo), so that a share
+// that pauses for less stops no program.
 // What must be seen at once (a claim, the job of a program the others cannot
 // see otherwise, the taking of the file) is written at once by Pubblica
 // before the program acts on it, and the program then reads the others: of
 // two programs that publish at once, at least one sees the other.
 //
-// The entry is rewritten in place: opened, written whole and closed, so that
-// a network file system sends it to the server at the close and its readers
-// see it when they next open it (a file renamed over another would fail on a
-// share whose server refuses to replace a file another client holds open); a
-// reader that catches it half rewritten tells so from its first line and
-// reads it again. It is removed, and the folder with it when it is left
-// empty, when the program closes the file; a program that dies leaves it,
-// and the others remove it once they judge it stale.
+// Every write, the first included, puts the whole text in a file of its own
+// beside the entry (NomeInScrittura: hidden, under a name no reader lists),
+// closes it (a network file system sends it to the server then, and reports
+// a failed write at the close) and renames it over the entry. A reader, on
+// any share, so opens the text before or the text after, never an empty or
+// half-written entry: such an entry cannot be told from one of another
+// version, which counts as a program of a way without SQLite's locks and
+// stops every other program until the administrator removes it. A server
+// that refuses for a moment to replace a file another client holds open (a
+// reader) is asked again a few times within a tenth of the period. What a
+// program killed while writing leaves beside the entry blocks nobody, and
+// goes with the entry. The entry is removed, and the folder with it when it
+// is left empty, when the program closes the file; a program that dies
+// leaves it, and the others remove it once they judge it stale.
 class PresenzaPropria {
 public:
     // Writes the entry of this program beside the company file `azienda`,
@@ -79,10 +88,10 @@ public:
     // The way the program reaches the file, as its entry says.
     const ViaAlFile& Via() const { return m_osservatore.Via(); }
     // Whether the others may have taken this program for ended: its entry
-    // was found removed, or its last rewrite is older than the others allow
-    // (InRitardo), also while a rewrite hangs. Asked from any thread: the
-    // program's own, and the entry's, which may run before the program's
-    // once it is resumed.
+    // was found removed, or its last rewrite started longer ago than the
+    // others allow, less a margin (InRitardo), also while a rewrite hangs.
+    // Asked from any thread: the program's own, and the entry's, which may
+    // run before the program's once it is resumed.
     bool Terminata();
 
     // The other programs' entries, read now (OsservatorePresenze::Leggi).
@@ -108,10 +117,17 @@ private:
     void Scrivi();
     // Takes the entry for ended, unless a test switched the fence off.
     void Termina();
-    // Whether a rewrite at `adesso` (nanoseconds of CLOCK_BOOTTIME) comes too
-    // late after the last one for the others still to take the program as running.
+    // Whether at `adesso` (nanoseconds of CLOCK_BOOTTIME) the last successful
+    // write started too long ago for the others still to take the program
+    // as running.
     bool InRitardo(qint64 adesso) const;
-    // Creates the entry's file at `percorso` (and its folder when missing),
+    // Writes `testo` whole in a new file at `percorso` (NomeInScrittura), and
+    // closes it: raises ErroreRuntime, leaving no file, when it cannot.
+    void ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const;
+    // Renames the file `appoggio` over the entry at `percorso`: raises
+    // ErroreRuntime, leaving no `appoggio`, when it cannot.
+    void Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const;
+    // Creates the file at `percorso` (and its folder when missing), empty,
     // with the company's permissions: its descriptor, or -1 with errno.
     int Crea(const QByteArray& percorso) const;
     // Runs `passo` every `periodo` on the calling thread until the entry goes
@@ -132,7 +148,8 @@ private:
     std::condition_variable m_sveglia;
     bool m_fine = false;
     std::atomic<bool> m_terminata{false};
-    // When the last rewrite ended, in nanoseconds of CLOCK_BOOTTIME.
+    // When the last successful write started, in nanoseconds of
+    // CLOCK_BOOTTIME; 0 before the first.
     std::atomic<qint64> m_scritta{0};
     std::thread m_riscrittura;
     std::thread m_lettura;
@@ -147,4 +164,15 @@ public:
 
 private:
     ValoreProvvisorio<std::atomic<int>> m_attesa;
+};
+
+// For the tests: while it lives, a program that writes its entry is killed
+// (SIGKILL) right after it created the file of the entry's next text and
+// before it wrote anything in it, as a crash there would leave it.
+class PresenzaUccisaAllaCreazione {
+public:
+    PresenzaUccisaAllaCreazione();
+
+private:
+    ValoreProvvisorio<std::atomic<bool>> m_uccidi;
 };

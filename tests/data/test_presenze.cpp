@@ -1,10 +1,12 @@
-// The presence entries beside a company file: their text, the judgement of
-// another program's entry by its counter as this program watches it (never
-// by a time), the taking of the file for a journal switch or an upgrade, and
-// the permissions of what is created.
+// The presence entries beside a company file: their text, written whole at
+// every rewrite, the judgement of another program's entry by its counter as
+// this program watches it (never by a time), the program's own judgement of
+// a rewrite that hangs, the taking of the file for a journal switch or an
+// upgrade, and the permissions of what is created.
 #include "platform/data/contenutopresenza.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/periodopresenze.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
@@ -19,11 +21,15 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -355,21 +361,151 @@ TEST_F(Presenze, UnaLetturaLentaDegliAltriNonFermaIlProgramma)
     altri.join();
 }
 
-// A rewrite that hangs on the share: the program tells, without waiting for
-// it, that the others may take it for ended once its last rewrite is older
-// than two periods, and not before a period.
-TEST_F(Presenze, UnaRiscritturaBloccataFermaIlProgrammaEntroDuePeriodi)
+// The counter of this program's entry `voce`, as its file holds it now; 0 when it cannot be read.
+quint64 ContatoreDi(const QString& cartella, const PresenzaPropria& voce)
 {
-    PresenzaFile presenza(Azienda());
-    const std::shared_ptr<PresenzaPropria> voce = presenza.VocePropria();
-    QThread::msleep(kPeriodoPresenze / 2);
+    QFile file(cartella + u'/' + voce.Nome());
+    return file.open(QIODevice::ReadOnly) ? ContenutoPresenza::DaTesto(file.readAll()).contatore : 0;
+}
+
+// A share that does not answer for three seconds, the period the real one:
+// the others would wait five, so the program never takes itself for ended,
+// neither while its rewrite hangs nor once it went through.
+TEST_F(Presenze, UnaPausaDiTreSecondiDellaCartellaNonFermaIlProgramma)
+{
+    PresenzaPropria voce(Azienda());
+    std::optional<RiscritturaPresenzaSospesa> sospesa(std::in_place, 3 * kPeriodoPresenze);
     QElapsedTimer tempo;
     tempo.start();
-    const RiscritturaPresenzaSospesa sospesa(3 * kPeriodoPresenze);
-    while (!voce->Terminata() && tempo.elapsed() < 4 * kPeriodoPresenze) QThread::msleep(10);
-    EXPECT_TRUE(voce->Terminata());
-    EXPECT_GE(tempo.elapsed(), kPeriodoPresenze / 2);
-    EXPECT_LE(tempo.elapsed(), 2 * kPeriodoPresenze + 200);
+    for (; tempo.elapsed() < 13 * kPeriodoPresenze / 2; QThread::msleep(10)) {
+        // The rewrite of the first period hangs by now: none after it may.
+        if (sospesa && tempo.elapsed() >= 5 * kPeriodoPresenze / 2) {
+            EXPECT_EQ(ContatoreDi(Cartella(), voce), 1u) << "la riscrittura non è rimasta sospesa";
+            sospesa.reset();
+        }
+        ASSERT_FALSE(voce.Terminata()) << "dopo " << tempo.elapsed() << " ms";
+    }
+    EXPECT_GE(ContatoreDi(Cartella(), voce), 3u);
+    EXPECT_NO_THROW(voce.Pubblica());
+}
+
+// A rewrite that hangs past the time the others allow: the program tells,
+// without waiting for it, that they may take it for ended, half a period
+// before they can (from the start of its last write), and not sooner.
+TEST_F(Presenze, UnaRiscritturaBloccataOltreCinquePeriodiFermaIlProgramma)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    PresenzaPropria voce(Azienda());
+    const qint64 scritta = tempo.elapsed();  // its first write started between 0 and this
+    std::optional<RiscritturaPresenzaSospesa> sospesa(std::in_place, 6 * kPeriodoPresenze);
+    qint64 ultimaNo = 0;
+    qint64 primaSi = -1;
+    while (tempo.elapsed() < 8 * kPeriodoPresenze) {
+        const qint64 prima = tempo.elapsed();
+        const bool terminata = voce.Terminata();
+        if (terminata) {
+            primaSi = tempo.elapsed();
+            break;
+        }
+        ultimaNo = prima;
+        QThread::msleep(10);
+    }
+    const qint64 limite = kPeriodiPresenzaFerma * kPeriodoPresenze - kPeriodoPresenze / 2;
+    ASSERT_GE(primaSi, 0) << "mai terminato";
+    EXPECT_GE(primaSi, limite);
+    EXPECT_LE(ultimaNo, limite + scritta);
+    // Once the share answers, the late rewrite writes nothing, nor does any later one.
+    sospesa.reset();
+    EXPECT_THROW(voce.Pubblica(), ErroreRuntime);
+    EXPECT_EQ(ContatoreDi(Cartella(), voce), 1u);
+}
+
+// The machine kept busy: a spinning thread per core while the value lives.
+class NucleiOccupati {
+public:
+    NucleiOccupati()
+    {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            m_fili.emplace_back([this] {
+                unsigned long conto = 0;
+                while (!m_fine.load(std::memory_order_relaxed)) conto = conto * 3 + 1;
+                m_conto += conto;
+            });
+    }
+    ~NucleiOccupati()
+    {
+        m_fine = true;
+        for (std::thread& filo : m_fili) filo.join();
+    }
+    NucleiOccupati(const NucleiOccupati&) = delete;
+    NucleiOccupati& operator=(const NucleiOccupati&) = delete;
+
+private:
+    std::atomic<bool> m_fine{false};
+    std::atomic<unsigned long> m_conto{0};
+    std::vector<std::thread> m_fili;
+};
+
+// A program rewrites its entry as fast as it can for two seconds, beside its
+// own short period, on a busy machine: another that reads the folder all the
+// while finds the entry at every reading, and always whole.
+TEST_F(Presenze, UnaVoceRiscrittaSiLeggeSempreIntera)
+{
+    const PeriodoPresenzeSimulato periodo(50);
+    PresenzaPropria voce(Azienda());
+    const NucleiOccupati occupati;
+    std::atomic<bool> fine = false;
+    int riscritture = 0;
+    std::thread scrittore([&] {
+        for (; !fine; ++riscritture) voce.Pubblica();
+    });
+    OsservatorePresenze lettore(Cartella());
+    int letture = 0;
+    int mancanti = 0;
+    int illeggibili = 0;
+    QElapsedTimer tempo;
+    tempo.start();
+    for (; tempo.elapsed() < 2000; ++letture) {
+        const QList<AltraPresenza> altre = lettore.Leggi();
+        if (altre.size() != 1)
+            ++mancanti;
+        else if (!altre.first().contenuto.leggibile)
+            ++illeggibili;
+    }
+    fine = true;
+    scrittore.join();
+    EXPECT_EQ(mancanti, 0) << "su " << letture << " letture";
+    EXPECT_EQ(illeggibili, 0) << "su " << letture << " letture";
+    EXPECT_GE(letture, 100);
+    EXPECT_GE(riscritture, 100);
+}
+
+// What a program killed while writing its entry leaves beside it is no
+// entry: the readers skip it, alone or beside the entry; and the removal of
+// the entry (by its program, a reader or the administrator) takes it too,
+// and the folder once it is left empty.
+TEST_F(Presenze, IlTestoLasciatoAMetaNonEUnaVoceESeNeVaConLei)
+{
+    const QString nome = QFileInfo(Voce()).fileName();
+    const QString mezzo = Cartella() + u'/' + NomeInScrittura(nome);
+    QDir().mkpath(Cartella());
+    ASSERT_TRUE(QFile(mezzo).open(QIODevice::WriteOnly));
+    OsservatorePresenze lettore(Cartella());
+    EXPECT_TRUE(lettore.Leggi().isEmpty());
+    Scrivi(Altrove(2).Testo());
+    const QList<AltraPresenza> altre = lettore.Leggi();
+    ASSERT_EQ(altre.size(), 1);
+    EXPECT_EQ(altre.first().nome, nome);
+    EXPECT_TRUE(altre.first().contenuto.leggibile);
+
+    ASSERT_TRUE(RimuoviPresenza(Cartella(), nome));
+    EXPECT_FALSE(QFileInfo::exists(mezzo));
+    EXPECT_FALSE(QFileInfo::exists(Cartella()));
+    errno = 0;
+    EXPECT_FALSE(RimuoviPresenza(Cartella(), nome));
+    EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace
