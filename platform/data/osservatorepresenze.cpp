@@ -172,6 +172,54 @@ std::chrono::milliseconds TempoDiVita(const ContenutoPresenza& contenuto)
 
 }  // namespace
 
+std::span<const RigaGiudizio> TabellaGiudizio()
+{
+    using E = EsitoPresenza;
+    static constexpr std::optional<bool> Si = true;
+    static constexpr std::optional<bool> No = false;
+    static constexpr std::optional<bool> X = std::nullopt;
+    // An ended process ends its entry on any way. An entry that cannot be read
+    // says no way: taken for another way without the locks. On the same way
+    // an entry is stale only where the way carries the locks, as both the
+    // entry and the reader judge it; without them it stays, stale for the
+    // fence alone: the programs of the other ways would not see its program
+    // once it went.
+    static constexpr RigaGiudizio tabella[] = {
+        // leggibile, stessaVia, blocchiVoce, blocchiPropri, ferma, processoFinito, cambiata
+        {Si, X, X, X, X, Si, X, E::Rimossa},          // its process ended
+        {No, X, X, X, X, X, X, E::MaiFerma},          // it cannot be read
+        {Si, No, No, X, X, No, X, E::MaiFerma},       // another way without the locks
+        {Si, No, Si, No, X, No, X, E::MaiFerma},      // another way, this one without the locks
+        {Si, X, Si, Si, Si, No, X, E::Rimossa},       // both ways carry the locks: stale
+        {Si, X, Si, Si, No, No, Si, E::Viva},         // both ways carry the locks: alive
+        {Si, X, Si, Si, No, No, No, E::Indecisa},     // both ways carry the locks: not yet decided
+        {Si, Si, No, X, Si, No, X, E::FermaTenuta},   // this way, without the locks: stale, kept
+        {Si, Si, Si, No, Si, No, X, E::FermaTenuta},  // this way, judged here without the locks: stale, kept
+        {Si, Si, No, X, No, No, Si, E::Viva},         // this way, without the locks: alive
+        {Si, Si, Si, No, No, No, Si, E::Viva},        // this way, judged here without the locks: alive
+        {Si, Si, No, X, No, No, No, E::Indecisa},     // this way, without the locks: not yet decided
+        {Si, Si, Si, No, No, No, No, E::Indecisa},    // this way, judged here without the locks: not yet decided
+    };
+    return tabella;
+}
+
+bool RigaVale(const RigaGiudizio& riga, const FattiPresenza& fatti)
+{
+    const auto vale = [](const std::optional<bool>& chiesto, bool fatto) { return !chiesto || *chiesto == fatto; };
+    return vale(riga.leggibile, fatti.leggibile) && vale(riga.stessaVia, fatti.stessaVia)
+           && vale(riga.blocchiVoce, fatti.blocchiVoce) && vale(riga.blocchiPropri, fatti.blocchiPropri)
+           && vale(riga.ferma, fatti.ferma) && vale(riga.processoFinito, fatti.processoFinito)
+           && vale(riga.cambiata, fatti.cambiata);
+}
+
+EsitoPresenza GiudicaPresenza(const FattiPresenza& fatti)
+{
+    for (const RigaGiudizio& riga : TabellaGiudizio())
+        if (RigaVale(riga, fatti)) return riga.esito;
+    // No row: counted as present until it changes (the table's test finds every set of facts a row).
+    return EsitoPresenza::Indecisa;
+}
+
 OsservatorePresenze::OsservatorePresenze(const QString& cartella, const QString& propria)
     : m_cartella(cartella), m_propria(propria), m_via(ViaDelFile(AziendaDellaCartella(cartella)))
 {
@@ -196,11 +244,16 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
             *osservata = {.valore = lettura.valore, .da = adesso, .cambiata = true};
         const ContenutoPresenza& contenuto = lettura.contenuto;
         const bool altraVia = !contenuto.leggibile || contenuto.via.isEmpty() || contenuto.via != m_via.identita;
-        const bool senzaBlocchiComuni = altraVia && (!contenuto.leggibile || !contenuto.blocchi || !m_via.blocchi);
         const Orologio::time_point finoA = osservata->da + TempoDiVita(contenuto);
-        const bool finita =
-            (adesso >= finoA && !senzaBlocchiComuni) || (contenuto.leggibile && ProcessoFinito(contenuto.processo));
-        if (finita) {
+        const EsitoPresenza esito =
+            GiudicaPresenza({.leggibile = contenuto.leggibile,
+                             .stessaVia = !altraVia,
+                             .blocchiVoce = contenuto.leggibile && contenuto.blocchi,
+                             .blocchiPropri = m_via.blocchi,
+                             .ferma = adesso >= finoA,
+                             .processoFinito = contenuto.leggibile && ProcessoFinito(contenuto.processo),
+                             .cambiata = osservata->cambiata});
+        if (esito == EsitoPresenza::Rimossa) {
             // Its program ended: nobody else removes it. Should the removal
             // fail, the next reading judges it again.
             ::unlink(QFile::encodeName(percorso).constData());
@@ -209,9 +262,10 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
         }
         viste.insert(nome);
         altre.append({.nome = nome,
-                      .viva = osservata->cambiata,
+                      .viva = esito == EsitoPresenza::Viva || (esito == EsitoPresenza::MaiFerma && osservata->cambiata),
                       .altraVia = altraVia,
-                      .senzaBlocchiComuni = senzaBlocchiComuni,
+                      .senzaBlocchiComuni = esito == EsitoPresenza::MaiFerma,
+                      .fermaTenuta = esito == EsitoPresenza::FermaTenuta,
                       .finoA = finoA,
                       .contenuto = contenuto});
     }
@@ -240,7 +294,7 @@ QList<AltraPresenza> OsservatorePresenze::TutteDecise()
 QList<AltraPresenza> OsservatorePresenze::Attendi(const std::function<bool(const AltraPresenza&)>& rilevante,
                                                   bool tutte)
 {
-    const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni; };
+    const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni || a.fermaTenuta; };
     for (;;) {
         QList<AltraPresenza> rilevanti;
         int attesa = kPeriodoMassimo;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 
 // The reader of the presence entries of the programs that have a company file
 // open (presenzapropria.h), and the judge of which still run.
@@ -20,21 +21,22 @@
 // An entry is judged by what its reader sees, never by a time written in it
 // nor by the file's time: the clocks of two machines differ. The reader
 // keeps, for each entry, its counter and the moment (on the reader's own
-// monotonic clock) it first saw that value:
+// monotonic clock) it first saw that value, and judges it once per reading
+// by the table of GiudicaPresenza:
 //  - an entry whose counter changed while observed is alive ("viva");
 //  - one whose counter stayed the same for kPeriodiPresenzaFerma of the
 //    periods it declares is stale: its program ended without removing it (it
 //    was killed, its machine stopped) or no longer reaches the folder; the
 //    reader removes it;
 //  - an entry of a program of this same system whose process has ended
-//    (ProcessoFinito) is stale at once;
+//    (ProcessoFinito) is stale at once, and removed;
 //  - any other is not yet decided: it counts as present, and it is decided
 //    within one of its periods when its program runs, by the end of its
 //    staleness time otherwise.
 // A reader that has just started therefore takes every entry for present
 // until it has watched it. An entry that cannot be read as a whole (another
 // version's, or one being rewritten on a file system that shows a half
-// rewrite) is judged the same way, by its bytes, and may hold any key.
+// rewrite) is judged by its bytes, and may hold any key.
 //
 // A program taken as ended although it runs (its machine suspended, the
 // share unreachable for longer than the staleness time) is the limit of
@@ -42,11 +44,19 @@
 // in the company (sessioneazienda.h) keeps it from writing once it wakes.
 // That fence rests on SQLite's locks, which reach from one program to the
 // other only where the two reach the file the same way or both through ways
-// that carry them (viaalfile.h). So an entry of a program that reaches the
-// file another way, where either way lacks the locks, is never taken for
-// stale: it counts as present, decided, until its program removes it, its
-// process is known to have ended, or the administrator removes it
-// (RimuoviPresenza).
+// that carry them (viaalfile.h). Removing the entry of a program whose way
+// lacks the locks would let a program of another way open the company
+// beside it, roll its journal back and have its commit, once it wakes,
+// written over the other's pages. So an entry whose way does not carry the
+// locks (or does not say, or cannot be read) is never removed for its
+// staleness, by any reader:
+//  - read from another way, it is never taken for stale: it counts as
+//    present, decided, and keeps the company closed to that way;
+//  - read from the same way, stale, it is only stale for the fence
+//    (fermaTenuta): a take-over may end its program's session, which the
+//    SQLite lock of that way fences, but the entry stays.
+// Such an entry goes only when its program removes it, when its process is
+// known to have ended, or by the administrator (RimuoviPresenza).
 
 // What the folder of the entries adds to the path of its company file.
 inline constexpr QLatin1StringView kSuffissoPresenze("-presenze");
@@ -57,7 +67,10 @@ inline constexpr int kPeriodiPresenzaFerma = 5;
 // Another program's entry, as last read.
 struct AltraPresenza {
     QString nome;
-    bool viva = false;  // its counter changed while observed; otherwise not yet decided
+    // Its counter changed while observed (and, read from the same way, it has
+    // not stayed the same past its staleness time since); otherwise not yet
+    // decided, unless one of the two flags below decides it.
+    bool viva = false;
     // Its program reaches the file another way than this one (or its entry
     // does not say how: an older program's, or one that cannot be read).
     bool altraVia = false;
@@ -65,10 +78,48 @@ struct AltraPresenza {
     // other: never taken for stale (see above), and no program of this way
     // may have the file open beside it.
     bool senzaBlocchiComuni = false;
+    // Of this same way, which lacks the locks, and unchanged past its
+    // staleness time: stale for a take-over, which ends its program's
+    // session, yet kept (see above). A program taking the file for itself
+    // still finds it in its way.
+    bool fermaTenuta = false;
     // Not rewritten by then, it will be stale: when an undecided entry is decided at the latest.
     std::chrono::steady_clock::time_point finoA;
     ContenutoPresenza contenuto;
 };
+
+// What the reading of an entry tells of it, for GiudicaPresenza.
+struct FattiPresenza {
+    bool leggibile = true;        // it reads as a whole entry
+    bool stessaVia = false;       // its program reaches the file the way the reader does
+    bool blocchiVoce = false;     // its way carries SQLite's locks, as it says
+    bool blocchiPropri = false;   // the reader's way carries them
+    bool ferma = false;           // its counter stayed the same past its staleness time
+    bool processoFinito = false;  // its process is known to have ended (a program of this machine)
+    bool cambiata = false;        // its counter changed while observed
+};
+
+// How an entry is judged.
+enum class EsitoPresenza {
+    Viva,         // alive
+    Indecisa,     // not yet decided: present
+    Rimossa,      // ended: the reader removes it
+    FermaTenuta,  // stale for a take-over of this same way, the entry kept
+    MaiFerma,     // another way without locks in common: present and decided, never stale
+};
+
+// One row of the judgement: what it asks of each fact (nullopt: either), and the outcome.
+struct RigaGiudizio {
+    std::optional<bool> leggibile, stessaVia, blocchiVoce, blocchiPropri, ferma, processoFinito, cambiata;
+    EsitoPresenza esito;
+};
+
+// The rows of the judgement: each set of facts matches exactly one.
+std::span<const RigaGiudizio> TabellaGiudizio();
+// Whether the row `riga` matches `fatti`.
+bool RigaVale(const RigaGiudizio& riga, const FattiPresenza& fatti);
+// The outcome of the row of TabellaGiudizio that matches `fatti`.
+EsitoPresenza GiudicaPresenza(const FattiPresenza& fatti);
 
 class OsservatorePresenze {
 public:
@@ -86,12 +137,12 @@ public:
     // The way this observer judges the entries from.
     const ViaAlFile& Via() const { return m_via; }
     // The entries that `rilevante` selects, read again until one of them is
-    // decided as present (alive, or of a way without locks in common) or none
-    // is left (the undecided ones then stale): the decided ones first. Waits
+    // decided (alive, of a way without locks in common, or stale but kept)
+    // or none is left (the undecided ones then stale): the decided ones first. Waits
     // at most until the undecided ones would be stale. Raises as Leggi.
     QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante);
     // Every other entry, read again until each one is decided (alive, of a
-    // way without locks in common, or gone as stale): what a take-over
+    // way without locks in common, stale but kept, or gone as stale): what a take-over
     // needs before it tells the ended programs from the running ones. Waits
     // at most until the undecided ones would be stale. Raises as Leggi.
     QList<AltraPresenza> TutteDecise();

@@ -157,12 +157,12 @@ void SessioneAzienda::AttendiVociDecise()
     m_lettore->TutteDecise();
 }
 
-QStringList SessioneAzienda::VociVive()
+SessioneAzienda::VociLette SessioneAzienda::Voci()
 {
-    QStringList vive;
-    for (const AltraPresenza& altra : Altre()) vive << altra.nome;
-    if (m_voce) vive << m_voce->Nome();
-    return vive;
+    VociLette voci;
+    for (const AltraPresenza& altra : Altre()) (altra.fermaTenuta ? voci.ferme : voci.vive).insert(altra.nome);
+    if (m_voce) voci.vive.insert(m_voce->Nome());
+    return voci;
 }
 
 // The sessions are read first, then the entries: an opening records its
@@ -174,16 +174,15 @@ void SessioneAzienda::TerminaAbbandonateQui()
         QStringLiteral("SELECT IdSessione, Voce FROM SessioniAzienda WHERE Terminata IS NULL AND IdSessione <> ?"),
         {m_id});
     if (sessioni.isEmpty()) return;
-    const QSet<QString> vive = [this] {
-        const QStringList nomi = VociVive();
-        return QSet<QString>(nomi.begin(), nomi.end());
-    }();
+    const VociLette voci = Voci();
     const QDateTime adesso = QDateTime::currentDateTime();
     for (const QList<QVariant>& sessione : sessioni) {
         const QString voce = sessione.value(1).toString();
-        if (!voce.isEmpty() && vive.contains(voce)) continue;
-        // Missing from a listing the share may serve late, yet there when opened by name: not ended.
-        if (!voce.isEmpty() && QFileInfo::exists(m_cartella + u'/' + voce)) continue;
+        if (!voce.isEmpty() && voci.vive.contains(voce)) continue;
+        // Missing from a listing the share may serve late, yet there when
+        // opened by name: not ended. An entry judged stale but kept (its way
+        // lacks the locks) is there by design: its program is ended all the same.
+        if (!voce.isEmpty() && !voci.ferme.contains(voce) && QFileInfo::exists(m_cartella + u'/' + voce)) continue;
         Esegui(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE IdSessione = ?"),
                {adesso, sessione.value(0)});
     }

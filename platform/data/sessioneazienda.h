@@ -3,6 +3,7 @@
 #include "platform/data/verificascritture.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -117,8 +118,14 @@ private:
     // The other programs' entries, read now.
     QList<AltraPresenza> Altre();
     void AttendiVociDecise();
-    // The names of the presence entries of the programs that run, this one's included.
-    QStringList VociVive();
+    // The presence entries read now, by name: those of the programs taken as
+    // running (this one's included), and those kept although stale
+    // (AltraPresenza::fermaTenuta), whose programs a take-over ends.
+    struct VociLette {
+        QSet<QString> vive;
+        QSet<QString> ferme;
+    };
+    VociLette Voci();
     long Esegui(const QString& sql, const QList<QVariant>& valori);
 
     Connessione& m_connessione;
