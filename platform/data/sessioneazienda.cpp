@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -127,7 +128,9 @@ void SessioneAzienda::Verifica()
 
 bool SessioneAzienda::AltriAlLavoro()
 {
-    return !Altre().isEmpty();
+    // An entry kept although stale is of a program that no longer works.
+    const QList<AltraPresenza> altre = Altre();
+    return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 
 QList<AltraPresenza> SessioneAzienda::Altre()

@@ -8,18 +8,23 @@
 // the woken writer's commit would then overwrite the other's pages: a
 // corrupt file), nor may the journal be switched beside it. Once the first
 // program ends, the company must be sound and equal to the same recovery run
-// alone.
+// alone. The same holds when other programs of the stopped one's own mount
+// watched its entry go stale meanwhile: they keep it.
 #include "platform/data/dbazienda.h"
+#include "platform/data/presenzapropria.h"
+#include "tests/locks/altroprogramma.h"
 #include "tests/recovery/basecaso.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/giornaleprova.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/montaggiofuse.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -28,39 +33,63 @@ namespace {
 
 enum class Lato { Montaggio, Locale };
 
-class StalloSenzaBlocchi : public ::testing::TestWithParam<Lato> {
+// A posting killed after its second phase write, on the rollback journal: a
+// job for the ledger's recovery, and the company the recovery run alone ends with.
+class CasoStallo : public ::testing::Test {
 protected:
-    StalloSenzaBlocchi() : m_giornale(GiornaleSqlite::Rollback) {}
+    CasoStallo() : m_giornale(GiornaleSqlite::Rollback) {}
 
-    GiornaleDeiProcessi m_giornale;
-};
-
-TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
-{
-    const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(Motore::Sqlite, Base::Contabilita);
-    const QString programma = Programma(Base::Contabilita);
-    const QStringList modo{QStringLiteral("A"), QStringLiteral("S")};
-    // A posting killed after its second phase write: a job for the ledger's recovery.
-    const QString interrotta = azienda->Copia(QStringLiteral("interrotta"));
+    void SetUp() override
     {
+        m_azienda = NuovaAzienda(Motore::Sqlite, Base::Contabilita);
+        m_programma = Programma(Base::Contabilita);
+        const QStringList modo{QStringLiteral("A"), QStringLiteral("S")};
+        m_interrotta = m_azienda->Copia(QStringLiteral("interrotta"));
         DbAzienda db;
         db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("Rollback"));
-        db.ChiudiConnessione(db.ApriConnessione(interrotta));
+        db.ChiudiConnessione(db.ApriConnessione(m_interrotta));
         QProcess corsa;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_A"), QStringLiteral("2"));
         corsa.setProcessEnvironment(ambiente);
-        corsa.start(programma, QStringList{interrotta} + modo + QStringList{QStringLiteral("contabilizza")});
+        corsa.start(m_programma, QStringList{m_interrotta} + modo + QStringList{QStringLiteral("contabilizza")});
         ASSERT_TRUE(corsa.waitForFinished(120000));
         ASSERT_EQ(corsa.exitStatus(), QProcess::CrashExit);
+        m_recupero = RecuperoContabile(modo, m_interrotta, QStringLiteral("1"));
+        ASSERT_FALSE(m_recupero.isEmpty());
+        const QString riferimento = m_azienda->Copia(QStringLiteral("riferimento"), m_interrotta);
+        ASSERT_TRUE(CorsaFinita(m_programma, QStringList{riferimento} + m_recupero));
+        m_attesa = AziendaCopiabile::Foto(riferimento);
     }
-    const QStringList recupero = RecuperoContabile(modo, interrotta, QStringLiteral("1"));
-    ASSERT_FALSE(recupero.isEmpty());
-    const QString riferimento = azienda->Copia(QStringLiteral("riferimento"), interrotta);
-    ASSERT_TRUE(CorsaFinita(programma, QStringList{riferimento} + recupero));
-    const Istantanea attesa = AziendaCopiabile::Foto(riferimento);
 
-    const QString stallo = azienda->Copia(QStringLiteral("stallo"), interrotta);
+    // Starts the recovery on `via` (the copy's path, local or through a
+    // mount), stopped inside its first write transaction, and waits for the stop.
+    void AvviaFermo(QProcess& processo, const QString& via, const QString& periodo = QString())
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("CARDELLO_FERMA_NELLA_TRANSAZIONE"), QStringLiteral("1"));
+        if (!periodo.isEmpty()) ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), periodo);
+        processo.setProcessEnvironment(ambiente);
+        processo.start(m_programma, QStringList{via} + m_recupero);
+        ASSERT_TRUE(AttendiFermo(processo)) << "P1 non si è fermato: " << processo.readAllStandardError().toStdString();
+    }
+
+    GiornaleDeiProcessi m_giornale;
+    std::unique_ptr<AziendaCopiabile> m_azienda;
+    QString m_programma;
+    QString m_interrotta;
+    QStringList m_recupero;
+    Istantanea m_attesa;
+};
+
+class StalloSenzaBlocchi : public CasoStallo, public ::testing::WithParamInterface<Lato> {};
+
+TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
+{
+    const QString programma = m_programma;
+    const QStringList recupero = m_recupero;
+    const Istantanea& attesa = m_attesa;
+    const QString stallo = m_azienda->Copia(QStringLiteral("stallo"), m_interrotta);
     const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
     if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
     const QString suMontaggio = montaggio.Percorso(QFileInfo(stallo).fileName());
@@ -69,11 +98,8 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
     const QString viaSecondo = primoSulMontaggio ? stallo : suMontaggio;
 
     QProcess p1;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("CARDELLO_FERMA_NELLA_TRANSAZIONE"), QStringLiteral("1"));
-    p1.setProcessEnvironment(ambiente);
-    p1.start(programma, QStringList{viaPrimo} + recupero);
-    ASSERT_TRUE(AttendiFermo(p1)) << "P1 non si è fermato: " << p1.readAllStandardError().toStdString();
+    AvviaFermo(p1, viaPrimo);
+    if (HasFatalFailure()) return;
     const auto riprendi = [&p1] {
         if (p1.state() != QProcess::NotRunning && p1.processId() > 0)
             ::kill(static_cast<pid_t>(p1.processId()), SIGCONT);
@@ -99,6 +125,69 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
     EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
     const Istantanea fine = AziendaCopiabile::Foto(stallo);
     EXPECT_TRUE(TabelleCambiate(attesa, fine).isEmpty()) << DescriviDifferenze(attesa, fine);
+}
+
+// Two programs of one computer through one mount without the locks: the
+// first stopped inside a write transaction of the recovery; the second open
+// beside it, through the same mount, for longer than the first's entry takes
+// to go stale, then closed; apart, a third that runs the same recovery there,
+// watches the entry until it is decided and finds the job still running. They share the first's locks, but not the
+// programs of the other ways: the first's entry stays, so that a program on the local path is still refused, and once
+// the first wakes and ends, the company is sound and equal to the recovery run alone.
+TEST_F(CasoStallo, LoStessoMontaggioNonToglieLaVoceDelProgrammaFermo)
+{
+    const QString stallo = m_azienda->Copia(QStringLiteral("stessavia"), m_interrotta);
+    const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    const QString suMontaggio = montaggio.Percorso(QFileInfo(stallo).fileName());
+    // The entries rewritten every 200 ms: one unchanged for a second is stale.
+    const QString periodo = QStringLiteral("200");
+    constexpr unsigned long kMsFerma = 5 * 200;
+    QProcess p1;
+    AvviaFermo(p1, suMontaggio, periodo);
+    if (HasFatalFailure()) return;
+    const auto riprendi = [&p1] {
+        if (p1.state() != QProcess::NotRunning && p1.processId() > 0)
+            ::kill(static_cast<pid_t>(p1.processId()), SIGCONT);
+    };
+    const auto ripresa = qScopeGuard(riprendi);
+    const QString cartella = PresenzaPropria::Cartella(stallo);
+    const QStringList vociFermo = QDir(cartella).entryList(QDir::Files);
+    ASSERT_EQ(vociFermo.size(), 1);
+    const auto tenuta = [&] { return QDir(cartella).entryList(QDir::Files).contains(vociFermo.first()); };
+
+    {
+        AltroProgramma accanto(suMontaggio, {.utente = QStringLiteral("ROSSI"), .rifiutabile = true});
+        EXPECT_EQ(accanto.Avvio(), QStringLiteral("pronto"));
+        QThread::msleep(3 * kMsFerma);
+        EXPECT_TRUE(tenuta()) << "tolta dal programma aperto accanto";
+        accanto.Termina();
+    }
+    {
+        QProcess prova;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), periodo);
+        prova.setProcessEnvironment(ambiente);
+        prova.setProcessChannelMode(QProcess::MergedChannels);
+        prova.start(m_programma, QStringList{suMontaggio} + m_recupero);
+        if (!prova.waitForFinished(120000)) prova.kill();
+        prova.waitForFinished(30000);
+        const QString uscita = QString::fromUtf8(prova.readAll());
+        EXPECT_TRUE(uscita.contains(QStringLiteral("Il lavoro è in corso in un altro programma")))
+            << uscita.toStdString();
+        EXPECT_TRUE(tenuta()) << "tolta dal programma che ha provato il recupero: " << uscita.toStdString();
+    }
+    QString uscita;
+    EXPECT_FALSE(CorsaFinita(m_programma, QStringList{stallo} + m_recupero, &uscita));
+    EXPECT_TRUE(uscita.contains(QStringLiteral("rifiutata 3260 "))) << uscita.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
+
+    riprendi();
+    ASSERT_TRUE(p1.waitForFinished(120000));
+    EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
+    EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
+    const Istantanea fine = AziendaCopiabile::Foto(stallo);
+    EXPECT_TRUE(TabelleCambiate(m_attesa, fine).isEmpty()) << DescriviDifferenze(m_attesa, fine);
 }
 
 std::string NomeLato(const ::testing::TestParamInfo<Lato>& lato)
