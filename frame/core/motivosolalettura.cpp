@@ -1,7 +1,10 @@
 #include "frame/core/motivosolalettura.h"
 
 #include "platform/data/dbazienda.h"
+#include "platform/data/presenzafile.h"
+#include "platform/data/presenzapropria.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 
 QString MotivoSolaLettura(const ContestoAzienda& contesto)
@@ -10,11 +13,21 @@ QString MotivoSolaLettura(const ContestoAzienda& contesto)
     const QString& conn = contesto.connessione;
     switch (db.DialettoConn(conn)) {
     case Dialetto::Sqlite: {
-        // The opening takes a file it cannot write, or whose folder it cannot write, read-only.
-        if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        // The opening takes a file it cannot write, or whose folder it cannot
+        // write, read-only; and one beside which it cannot write its presence
+        // entry, which every program that writes the company keeps.
+        if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
+            const std::shared_ptr<const PresenzaFile> presenza = db.Presenza(conn);
+            if (presenza && !presenza->ErroreVoce().isEmpty())
+                return QStringLiteral(
+                           "questo programma non può scrivere nella cartella '%1', dove ogni programma che modifica "
+                           "l'azienda lascia la propria presenza perché gli altri lo vedano: serve il permesso di "
+                           "scrittura su quella cartella per ogni utente dell'azienda")
+                    .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(db.Database(conn).databaseName())));
             return QStringLiteral(
                 "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
                 "cartella");
+        }
         if (db.LeggiRigaConValori(conn, QStringLiteral("PRAGMA query_only"), {}).value(0).toInt() != 0)
             return QStringLiteral("il file dell'azienda è aperto in sola lettura");
         return QString();

@@ -21,9 +21,9 @@
 // present on the file (PresenzaFile) until LasciaFileDatabase, from before
 // SQLite reads it: an opening beside a program that reaches the file by a
 // way that does not share SQLite's locks with this one's is refused with 3260
-// (PresenzaFile::ControllaVie), the file untouched. A connection
-// that may write a file on a network file system and cannot keep its
-// presence entry beside it fails with 3000, which says why.
+// (PresenzaFile::ControllaVie), the file untouched. A program that cannot
+// write its presence entry beside the file (PresenzaFile::ErroreVoce) opens
+// it read-only as well, on any file system: the others would not see it write.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
                               std::optional<GiornaleSqlite> giornale = std::nullopt);
 // Ends the presence of the connection `nomeConn` on its file, once closed.

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,34 +199,40 @@ TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
 }
 
 // A program that cannot write its presence entry (here the entries' folder
-// is a file in the way): through a network folder the others would not see
-// it, so it does not open the company, and says why; on the machine that
-// holds the file it opens it, keeps its marks, but claims no job, since a
-// program on a network folder would not see the claim.
-TEST_F(CartellaCondivisa, SenzaPresenzaUnProgrammaInReteNonApreLAzienda)
+// is a file in the way), through a network folder as on the machine that
+// holds the file: the others would not see it write, so it opens the
+// company read-only: it reads, and neither writes a row nor claims one.
+TEST_F(CartellaCondivisa, SenzaPresenzaUnProgrammaApreLAziendaInSolaLettura)
 {
     Chiudi();
     QFile intralcio(File() + QStringLiteral("-presenze"));
     ASSERT_TRUE(intralcio.open(QIODevice::WriteOnly));
     intralcio.close();
-    {
-        const FileSystemDiReteSimulato rete(true);
+    for (const bool rete : {true, false}) {
+        SCOPED_TRACE(rete ? "cartella di rete" : "computer del file");
+        std::optional<FileSystemDiReteSimulato> simulata;
+        if (rete) simulata.emplace(true);
         DbAzienda db;
-        try {
-            db.ApriConnessione(File());
-            ADD_FAILURE() << "azienda aperta in rete senza presenza";
-        } catch (const ErroreRuntime& e) {
-            EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("Impossibile registrare la presenza del programma")))
-                << e.descrizione().toStdString();
-            EXPECT_TRUE(e.descrizione().contains(QStringLiteral("cartella di rete"))) << e.descrizione().toStdString();
-        }
+        MenuProva menu;
+        const ContestoAzienda contesto{&db, db.ApriConnessione(File()), Dialetto::Sqlite, &menu};
+        EXPECT_TRUE(
+            db.Database(contesto.connessione).connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY")));
+        EXPECT_EQ(
+            db.LeggiRigaConValori(contesto.connessione, QStringLiteral("SELECT count(*) FROM LockGest"), {}).value(0),
+            0);
+        EXPECT_NE(ErroreDi([&] {
+                      db.EseguiConValori(contesto.connessione,
+                                         QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg) VALUES (?, ?, ?)"),
+                                         {QStringLiteral("F"), 2024, 1});
+                  }),
+                  0);
+        EXPECT_NE(ErroreDi([&] { PresaLavoro presa(contesto, Voce(2)); }), 0);
+        db.ChiudiConnessione(contesto.connessione);
     }
-    DbAzienda db;
-    MenuProva menu;
-    const ContestoAzienda contesto{&db, db.ApriConnessione(File()), Dialetto::Sqlite, &menu};
-    EXPECT_TRUE(MarcaNuovoLavoro(contesto, QStringLiteral("F"), 2024, 1));
-    EXPECT_EQ(ErroreDi([&] { PresaLavoro presa(contesto, Voce(2)); }), ErroriDb::Generico);
-    db.ChiudiConnessione(contesto.connessione);
+    Riapri();
+    const ContestoAzienda mio = Contesto();
+    EXPECT_EQ(mio.db->LeggiRigaConValori(mio.connessione, QStringLiteral("SELECT count(*) FROM LockGest"), {}).value(0),
+              0);
 }
 
 // Two Unix users, each with a umask that keeps its files to itself, on one
