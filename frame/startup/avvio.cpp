@@ -265,8 +265,10 @@ bool AvvioProgramma(long segmento)
     gsKeyPrg = opzioni.chiavePrg;
     gsKeySecPrg = opzioni.chiaveSecPrg;
 
-    // A write that waits for another program says so in the progress window.
+    // A statement that waits for another program's write says so in the
+    // progress window, whose stop button gives the wait up.
     ImpostaAvvisoAttesaScrittura(&AvvisaAttesaScrittura);
+    ImpostaRinunciaAttesaScrittura(&AttesaScritturaInterrotta);
 
     // The close unloads the main form; RilasciaOggettiAvvio deletes one left loaded.
     ggFrmPrincipale = new FrmPrincipale;

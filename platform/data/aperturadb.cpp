@@ -1,6 +1,8 @@
 #include "platform/data/aperturadb.h"
 
+#include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/registroodbc.h"
@@ -68,6 +70,13 @@ QHash<QString, std::shared_ptr<PresenzaFile>>& PresenzeAperte()
     return presenze;
 }
 
+// How each of those connections waits for another program's write, by connection name.
+QHash<QString, std::shared_ptr<AttesaOccupato>>& AtteseAperte()
+{
+    static QHash<QString, std::shared_ptr<AttesaOccupato>> attese;
+    return attese;
+}
+
 // Whether this program can write the file and create its companions beside it.
 bool Scrivibile(const QString& file)
 {
@@ -101,20 +110,24 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     // the file: a reader that found the journal of a program whose locks it
     // cannot see would roll it back under that program.
     auto presenza = std::make_unique<PresenzaFile>(file, scrivibile);
-    // A program writes the company only with an entry every other program
-    // reads: without it, a program through a share without SQLite's locks
-    // would open beside it unseen, on any file system. One that cannot write
-    // its entry reads the company as one it cannot write (MotivoSolaLettura
-    // says why, from ErroreVoce).
-    const bool scrive = scrivibile && presenza->ErroreVoce().isEmpty();
+    // Through a network folder the others see this program only by its entry:
+    // without it, a program on the machine that holds the file could take its
+    // jobs for stopped, or switch the journal under it.
+    if (scrivibile && !presenza->ErroreVoce().isEmpty() && SuFileSystemDiRete(file)) {
+        throw ErroreRuntime(ErroriDb::Generico,
+                            presenza->ErroreVoce()
+                                + QStringLiteral(" L'azienda è su una cartella di rete, dove gli altri programmi "
+                                                 "vedono questo solo da lì: controllare i permessi della cartella."),
+                            FonteAperturaDb());
+    }
     presenza->ControllaVie();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
-    if (!scrive) {
+    if (!scrivibile) {
         // Nothing is written beside a file that cannot be written: a file on
         // the log that no program has open is read as it stands, since no
         // program can write it without creating the log's companions first.
-        if (!scrivibile && SuRegistroSenzaCompagni(file)) {
+        if (SuRegistroSenzaCompagni(file)) {
             db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         } else {
@@ -122,10 +135,16 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
         }
     }
     if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteAperturaDb()));
+    // Before the first read: every read from here on waits while another
+    // program writes the file, however that program holds it.
+    const auto attesa = std::make_shared<AttesaOccupato>(db, file, presenza->VocePropria());
+    const AttesaOccupato::Ambito ambito(attesa.get());
+    // A read the user gave up fails with that, not with the busy error.
+    const auto daMostrare = [&attesa](const ErroreRuntime& e) { return attesa->Sostituto(e).value_or(e); };
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
     if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const ErroreRuntime errore = ErroreIstruzione(prova, Dialetto::Sqlite, FonteAperturaDb());
+        const ErroreRuntime errore = daMostrare(ErroreIstruzione(prova, Dialetto::Sqlite, FonteAperturaDb()));
         prova = QSqlQuery();
         Fallita(db, nomeConn,
                 errore.numero() == ErroriDb::FormatoNonRiconosciuto ? ErroreRuntime(
@@ -135,30 +154,37 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     }
     prova = QSqlQuery();
     try {
-        ImpostaGiornale(db, file, giornale, *presenza, !scrive);
+        ImpostaGiornale(db, file, giornale, *presenza, !scrivibile);
         // Asked to read only, a file that can be written is still opened for
         // writing, refusing every write: so that, the last to close it, this
         // connection folds the log back and removes its companions.
-        if (solaLettura && scrive) {
+        if (solaLettura && scrivibile) {
             QSqlQuery soloLettura(db);
             if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
                 throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, FonteAperturaDb());
         }
     } catch (const ErroreRuntime& errore) {
-        Fallita(db, nomeConn, errore);
+        Fallita(db, nomeConn, daMostrare(errore));
     }
     PresenzeAperte().insert(nomeConn, std::shared_ptr<PresenzaFile>(std::move(presenza)));
+    AtteseAperte().insert(nomeConn, attesa);
     return db;
 }
 
 void LasciaFileDatabase(const QString& nomeConn)
 {
     PresenzeAperte().remove(nomeConn);
+    AtteseAperte().remove(nomeConn);
 }
 
 std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn)
 {
     return PresenzeAperte().value(nomeConn);
+}
+
+std::shared_ptr<AttesaOccupato> AttesaDi(const QString& nomeConn)
+{
+    return AtteseAperte().value(nomeConn);
 }
 
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class AttesaOccupato;
+
 // Opens the Qt SQL connections under the name `nomeConn`. Failures raise
 // ErroreRuntime: 3024 missing database file, 3343 a file that is not a
 // database, 3059 login refused by the server, 3151 any other failed ODBC
@@ -26,10 +28,14 @@
 // it read-only as well, on any file system: the others would not see it write.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
                               std::optional<GiornaleSqlite> giornale = std::nullopt);
-// Ends the presence of the connection `nomeConn` on its file, once closed.
+// Ends the presence of the connection `nomeConn` on its file, and its wait, once closed.
 void LasciaFileDatabase(const QString& nomeConn);
 // The presence of the connection `nomeConn` on its file, until LasciaFileDatabase; null for none.
 std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn);
+// How the connection `nomeConn` waits for another program's write
+// (attesaoccupato.h), installed before its first read, until
+// LasciaFileDatabase; null for none.
+std::shared_ptr<AttesaOccupato> AttesaDi(const QString& nomeConn);
 // `stringaConnessione` without "ODBC;"; the login and password, when given,
 // are added as attributes, quoted.
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

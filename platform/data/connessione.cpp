@@ -56,12 +56,6 @@ constexpr qint64 kFettaAttesaMs = 250;
 // It says that it waits once it has waited this long.
 constexpr qint64 kAvvisoAttesaMs = 1000;
 
-std::function<void(bool)>& AvvisoAttesa()
-{
-    static std::function<void(bool)> avviso;
-    return avviso;
-}
-
 // An action after a commit runs when the work it followed already stands: a
 // failure of its own cannot undo that work, nor make the commit look failed
 // to its caller, so it is written to the log.
@@ -76,11 +70,6 @@ void EseguiDopoLaConferma(const std::function<void()>& azione)
 
 }  // namespace
 
-void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso)
-{
-    AvvisoAttesa() = std::move(avviso);
-}
-
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza)
     : m_nome(db.connectionName()),
       m_presenza(std::move(presenza)),
@@ -92,7 +81,11 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Pre
     m_apertura = ++aperture;
     if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
-    {
+    // Opened by ApriFileDatabase, the file has its wait, which knows the driver's busy timeout.
+    m_attesa = AttesaDi(m_nome);
+    if (m_attesa) {
+        m_attesaOccupato = m_attesa->Limite();
+    } else {
         QSqlQuery attesa(m_db);
         if (attesa.exec(QStringLiteral("PRAGMA busy_timeout")) && attesa.next())
             m_attesaOccupato = attesa.value(0).toLongLong();
@@ -130,6 +123,44 @@ Connessione::~Connessione()
 void Connessione::ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica)
 {
     m_verifica = std::move(verifica);
+}
+
+template <typename Azione>
+auto Connessione::Sorvegliata(Azione azione)
+{
+    const AttesaOccupato::Ambito ambito(m_attesa.get());
+    try {
+        return azione();
+    } catch (const ErroreRuntime& errore) {
+        if (m_verifica && errore.numero() != ErroriDb::ProgrammaTerminato) m_verifica->PrimaDiScrivere();
+        if (m_attesa) {
+            if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) throw *sostituto;
+        }
+        throw;
+    }
+}
+
+// Where SQLite runs on another library than the program's, a busy timeout
+// is all there is: the write's own while a write runs or a transaction is
+// open, a long one for reads otherwise.
+auto Connessione::SegnaScrittura(bool scrive)
+{
+    const bool prima = m_attesa && m_attesa->Scrive();
+    const auto imposta = [this](bool scrittura) {
+        if (!m_attesa || m_attesa->Scrive() == scrittura) return;
+        m_attesa->Scrittura(scrittura);
+        if (!m_attesa->Gestita() && m_livello == 0)
+            ImpostaAttesaOccupato(scrittura ? m_attesaOccupato : kAttesaLettureSenzaGestoreMs);
+    };
+    if (scrive) imposta(true);
+    return qScopeGuard([imposta, prima] { imposta(prima); });
+}
+
+void Connessione::TransazioneChiusa()
+{
+    if (!m_attesa) return;
+    m_attesa->TransazionePropria(false);
+    if (!m_attesa->Gestita() && !m_attesa->Scrive()) ImpostaAttesaOccupato(kAttesaLettureSenzaGestoreMs);
 }
 
 void Connessione::InTransazioneDiServizio(const std::function<void()>& lavoro,
@@ -170,17 +201,19 @@ long Connessione::InSessione(Scrittura scrittura)
 
 long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& valori)
 {
-    if (m_sqlite) {
-        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
-        istruzione->Esegui(valori);
-        const long n = istruzione->RigheToccate();
-        istruzione->Chiudi();
+    return Sorvegliata([&] {
+        if (m_sqlite) {
+            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            istruzione->Esegui(valori);
+            const long n = istruzione->RigheToccate();
+            istruzione->Chiudi();
+            return n;
+        }
+        QSqlQuery& q = PreparataEseguita(sql, valori);
+        const long n = long(q.numRowsAffected());
+        q.finish();
         return n;
-    }
-    QSqlQuery& q = PreparataEseguita(sql, valori);
-    const long n = long(q.numRowsAffected());
-    q.finish();
-    return n;
+    });
 }
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
@@ -247,31 +280,35 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
-    return Protetta([&] {
-        Esecuzione esecuzione;
-        Selezione selezione;
-        selezione.righe = Esegue(sql, esecuzione);
-        try {
-            if (IstruzioneSqlite* tenuta = esecuzione.tenuta.get()) {
-                if (!tenuta->mappa)
-                    tenuta->mappa = MappaColonne::Costruisci(tenuta->Record(), sql, m_catalogo, m_dialetto);
-                selezione.mappa = tenuta->mappa;
-            } else {
-                selezione.mappa = Mappa(selezione.righe.Record(), esecuzione.chiave, sql);
+    return Sorvegliata([&] {
+        return Protetta([&] {
+            Esecuzione esecuzione;
+            Selezione selezione;
+            selezione.righe = Esegue(sql, esecuzione);
+            try {
+                if (IstruzioneSqlite* tenuta = esecuzione.tenuta.get()) {
+                    if (!tenuta->mappa)
+                        tenuta->mappa = MappaColonne::Costruisci(tenuta->Record(), sql, m_catalogo, m_dialetto);
+                    selezione.mappa = tenuta->mappa;
+                } else {
+                    selezione.mappa = Mappa(selezione.righe.Record(), esecuzione.chiave, sql);
+                }
+            } catch (const ErroreRuntime&) {
+                selezione.righe.Chiudi();
+                throw;
             }
-        } catch (const ErroreRuntime&) {
-            selezione.righe.Chiudi();
-            throw;
-        }
-        return selezione;
+            return selezione;
+        });
     });
 }
 
 Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
-    return Protetta([&] {
-        Esecuzione esecuzione;
-        return Esegue(sql, esecuzione);
+    return Sorvegliata([&] {
+        return Protetta([&] {
+            Esecuzione esecuzione;
+            return Esegue(sql, esecuzione);
+        });
     });
 }
 
@@ -288,21 +325,25 @@ std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record,
 
 long Connessione::Esegui(const QString& sql)
 {
-    const bool scrive = Scrive(PrimaParola(sql));
-    if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
-    Esecuzione esecuzione;
-    const auto esegui = [&] {
-        return Protetta([&] {
-            Risultato righe = Esegue(sql, esecuzione);
-            const long toccate = righe.RigheToccate();
-            righe.Chiudi();
-            return toccate;
-        });
-    };
-    const long n = scrive ? InSessione(esegui) : esegui();
-    if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
-    if (DopoLaScrittura && Scrive(esecuzione.primaParola)) DopoLaScrittura();
-    return n;
+    return Sorvegliata([&] {
+        const QString primaParola = PrimaParola(sql);
+        const bool scrive = Scrive(primaParola);
+        if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
+        const auto scrittura = SegnaScrittura(scrive || CambiaSchema(primaParola));
+        Esecuzione esecuzione;
+        const auto esegui = [&] {
+            return Protetta([&] {
+                Risultato righe = Esegue(sql, esecuzione);
+                const long toccate = righe.RigheToccate();
+                righe.Chiudi();
+                return toccate;
+            });
+        };
+        const long n = scrive ? InSessione(esegui) : esegui();
+        if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
+        if (DopoLaScrittura && Scrive(esecuzione.primaParola)) DopoLaScrittura();
+        return n;
+    });
 }
 
 void Connessione::SchemaCambiato()
@@ -316,37 +357,42 @@ void Connessione::SchemaCambiato()
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
 {
-    const bool scrive = Scrive(PrimaParola(sql));
-    if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
-    const auto esegui = [&] {
-        return m_sqlite ? EseguiDiServizio(sql, valori) : Protetta([&] { return EseguiDiServizio(sql, valori); });
-    };
-    const long n = scrive ? InSessione(esegui) : esegui();
-    if (DopoLaScrittura && scrive) DopoLaScrittura();
-    return n;
+    return Sorvegliata([&] {
+        const bool scrive = Scrive(PrimaParola(sql));
+        if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
+        const auto scrittura = SegnaScrittura(scrive);
+        const auto esegui = [&] {
+            return m_sqlite ? EseguiDiServizio(sql, valori) : Protetta([&] { return EseguiDiServizio(sql, valori); });
+        };
+        const long n = scrive ? InSessione(esegui) : esegui();
+        if (DopoLaScrittura && scrive) DopoLaScrittura();
+        return n;
+    });
 }
 
 QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>& valori)
 {
-    if (m_sqlite) {
-        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
-        istruzione->Esegui(valori);
-        QList<QVariant> riga;
-        if (istruzione->Avanza()) {
-            riga.reserve(istruzione->NumeroColonne());
-            for (int i = 0; i < istruzione->NumeroColonne(); ++i) riga.append(istruzione->Valore(i));
+    return Sorvegliata([&] {
+        if (m_sqlite) {
+            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            istruzione->Esegui(valori);
+            QList<QVariant> riga;
+            if (istruzione->Avanza()) {
+                riga.reserve(istruzione->NumeroColonne());
+                for (int i = 0; i < istruzione->NumeroColonne(); ++i) riga.append(istruzione->Valore(i));
+            }
+            istruzione->Chiudi();
+            return riga;
         }
-        istruzione->Chiudi();
-        return riga;
-    }
-    return Protetta([&] {
-        QSqlQuery& q = PreparataEseguita(sql, valori);
-        QList<QVariant> riga;
-        if (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
-        }
-        q.finish();
-        return riga;
+        return Protetta([&] {
+            QSqlQuery& q = PreparataEseguita(sql, valori);
+            QList<QVariant> riga;
+            if (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
+            }
+            q.finish();
+            return riga;
+        });
     });
 }
 
@@ -363,43 +409,45 @@ QList<QList<QVariant>> Connessione::LeggiRigheLette(const QString& sql, const QL
 
 QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo)
 {
-    if (m_sqlite) {
-        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
-        istruzione->Esegui(valori);
-        QList<QList<QVariant>> righe;
-        try {
-            if (!istruzione->mappa)
-                istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
-            const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
-            while (righe.size() < massimo && istruzione->Avanza()) {
-                QList<QVariant>& riga = righe.emplace_back();
-                riga.reserve(colonne.size());
-                for (int i = 0; i < colonne.size(); ++i) riga.append(istruzione->Letto(i, colonne[i].lettura));
+    return Sorvegliata([&] {
+        if (m_sqlite) {
+            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            istruzione->Esegui(valori);
+            QList<QList<QVariant>> righe;
+            try {
+                if (!istruzione->mappa)
+                    istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
+                const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
+                while (righe.size() < massimo && istruzione->Avanza()) {
+                    QList<QVariant>& riga = righe.emplace_back();
+                    riga.reserve(colonne.size());
+                    for (int i = 0; i < colonne.size(); ++i) riga.append(istruzione->Letto(i, colonne[i].lettura));
+                }
+            } catch (const ErroreRuntime&) {
+                istruzione->Chiudi();
+                throw;
             }
-        } catch (const ErroreRuntime&) {
             istruzione->Chiudi();
-            throw;
+            return righe;
         }
-        istruzione->Chiudi();
-        return righe;
-    }
-    return Protetta([&] {
-        QSqlQuery& q = PreparataEseguita(sql, valori);
-        QList<QList<QVariant>> righe;
-        try {
-            const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
-            const QList<ColonnaRs>& colonne = mappa->colonne;
-            while (righe.size() < massimo && q.next()) {
-                QList<QVariant>& riga = righe.emplace_back();
-                riga.reserve(colonne.size());
-                for (int i = 0; i < colonne.size(); ++i) riga.append(ValoreLetto(q.value(i), colonne[i].lettura));
+        return Protetta([&] {
+            QSqlQuery& q = PreparataEseguita(sql, valori);
+            QList<QList<QVariant>> righe;
+            try {
+                const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
+                const QList<ColonnaRs>& colonne = mappa->colonne;
+                while (righe.size() < massimo && q.next()) {
+                    QList<QVariant>& riga = righe.emplace_back();
+                    riga.reserve(colonne.size());
+                    for (int i = 0; i < colonne.size(); ++i) riga.append(ValoreLetto(q.value(i), colonne[i].lettura));
+                }
+            } catch (const ErroreRuntime&) {
+                q.finish();
+                throw;
             }
-        } catch (const ErroreRuntime&) {
             q.finish();
-            throw;
-        }
-        q.finish();
-        return righe;
+            return righe;
+        });
     });
 }
 
@@ -504,24 +552,26 @@ void Connessione::Inizia()
 
 void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
 {
-    if (m_livello == 0) {
-        if (m_dialetto == Dialetto::Sqlite) {
-            if (m_verifica) m_verifica->PrimaDiScrivere();
-            IniziaScrittrice(attesa);
-            return;
-        } else if (!m_db.transaction()) {
-            throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
-        } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
-            ApriSuPostgres();
+    Sorvegliata([&] {
+        if (m_livello == 0) {
+            if (m_dialetto == Dialetto::Sqlite) {
+                if (m_verifica) m_verifica->PrimaDiScrivere();
+                IniziaScrittrice(attesa);
+                return;
+            } else if (!m_db.transaction()) {
+                throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
+            } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
+                ApriSuPostgres();
+            }
+        } else {
+            if (m_interruzione) throw m_interruzione->errore;
+            // The last statement's savepoint goes first: savepoints of statements stay on top.
+            Comando((m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; ") : QString())
+                    + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
+            m_puntoIstruzione = false;
         }
-    } else {
-        if (m_interruzione) throw m_interruzione->errore;
-        // The last statement's savepoint goes first: savepoints of statements stay on top.
-        Comando((m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; ") : QString())
-                + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
-        m_puntoIstruzione = false;
-    }
-    ++m_livello;
+        ++m_livello;
+    });
 }
 
 // The outermost transaction on SQLite, begun as a writer and then checked.
@@ -532,6 +582,7 @@ void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
 // (DopoConferma) goes with the transaction.
 void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> attesa)
 {
+    const auto scrittura = SegnaScrittura(true);
     if (m_verifica && m_verifica->AttesaSenzaLimite()) {
         IniziaAttendendo();
     } else if (attesa) {
@@ -542,12 +593,14 @@ void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> atte
         Comando(QStringLiteral("BEGIN IMMEDIATE"));
     }
     m_livello = 1;
+    if (m_attesa) m_attesa->TransazionePropria(true);
     // Begun as a writer: no other program can end the session before this transaction does.
     if (m_verifica) {
         try {
             m_verifica->Verifica();
         } catch (const ErroreRuntime&) {
             m_livello = 0;
+            TransazioneChiusa();
             ScartaDopoConferma(1);
             Comando(QStringLiteral("ROLLBACK"));
             throw;
@@ -562,7 +615,8 @@ void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> atte
 // fraction of a second. It stops waiting, with the busy error as any other
 // write, only once the busy timeout has passed and no other program is seen
 // at work: a program stopped while it held the lock is taken for ended
-// within seconds, and its lock cannot be waited for.
+// within seconds, and its lock cannot be waited for. The user may give the
+// wait up (ImpostaRinunciaAttesaScrittura): nothing was written then.
 void Connessione::IniziaAttendendo()
 {
     QElapsedTimer tempo;
@@ -571,7 +625,7 @@ void Connessione::IniziaAttendendo()
     ImpostaAttesaOccupato(kFettaAttesaMs);
     const auto fine = qScopeGuard([&] {
         ImpostaAttesaOccupato(m_attesaOccupato);
-        if (avvisato && AvvisoAttesa()) AvvisoAttesa()(false);
+        if (avvisato) AvvisaAttesaAltroProgramma(false);
     });
     for (;;) {
         try {
@@ -581,17 +635,23 @@ void Connessione::IniziaAttendendo()
             if (errore.numero() != ErroriDb::DatiBloccati) throw;
             if (tempo.elapsed() >= m_attesaOccupato && !m_verifica->AltriAlLavoro()) throw;
         }
-        if (tempo.elapsed() >= kAvvisoAttesaMs && AvvisoAttesa()) {
+        if (tempo.elapsed() >= kAvvisoAttesaMs) {
             avvisato = true;
-            AvvisoAttesa()(true);
+            AvvisaAttesaAltroProgramma(true);
+            if (AttesaAltroProgrammaAbbandonata()) throw ErroreScritturaAnnullata();
         }
     }
 }
 
 // SQLite takes any busy timeout; Qt's statement is run only where the
-// connection cannot call SQLite itself.
+// connection cannot call SQLite itself. A company file's wait keeps its own
+// handler, which times writes alike.
 void Connessione::ImpostaAttesaOccupato(qint64 millisecondi) noexcept
 {
+    if (m_attesa && m_attesa->Gestita()) {
+        m_attesa->ImpostaLimite(millisecondi);
+        return;
+    }
     if (m_sqlite) {
         sqlite3_busy_timeout(m_sqlite, int(millisecondi));
         return;
@@ -622,33 +682,36 @@ void Connessione::ApriSuPostgres()
 // change already stands on its own.
 void Connessione::Conferma()
 {
-    if (m_livello == 0) return;
-    // An aborted transaction would be rolled back by its COMMIT, or refuse the release.
-    if (m_interruzione) throw m_interruzione->errore;
-    m_puntoIstruzione = false;
-    if (m_livello == 1) {
-        if (m_sqlite) {
-            const bool scritta = m_servizio == 0 && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE;
-            if (PrimaDellaConferma && scritta) PrimaDellaConferma();
-            Comando(QStringLiteral("COMMIT"));
-            if (ConfermaEseguita && scritta) ConfermaEseguita();
-        } else if (!m_db.commit()) {
-            throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
+    Sorvegliata([&] {
+        if (m_livello == 0) return;
+        // An aborted transaction would be rolled back by its COMMIT, or refuse the release.
+        if (m_interruzione) throw m_interruzione->errore;
+        m_puntoIstruzione = false;
+        if (m_livello == 1) {
+            if (m_sqlite) {
+                const bool scritta = m_servizio == 0 && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE;
+                if (PrimaDellaConferma && scritta) PrimaDellaConferma();
+                Comando(QStringLiteral("COMMIT"));
+                if (ConfermaEseguita && scritta) ConfermaEseguita();
+            } else if (!m_db.commit()) {
+                throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
+            }
+        } else {
+            Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
         }
-    } else {
-        Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
-    }
-    --m_livello;
-    if (m_livello > 0) {
-        // What the released savepoint queued now belongs to the level around it.
-        for (AzioneInAttesa& a : m_dopoConferma)
-            if (a.livello > m_livello) a.livello = m_livello;
-        return;
-    }
-    std::vector<AzioneInAttesa> confermate;
-    confermate.swap(m_dopoConferma);
-    if (m_durevoli > 0) SincronizzaRegistro();
-    for (const AzioneInAttesa& a : confermate) EseguiDopoLaConferma(a.azione);
+        --m_livello;
+        if (m_livello > 0) {
+            // What the released savepoint queued now belongs to the level around it.
+            for (AzioneInAttesa& a : m_dopoConferma)
+                if (a.livello > m_livello) a.livello = m_livello;
+            return;
+        }
+        TransazioneChiusa();
+        std::vector<AzioneInAttesa> confermate;
+        confermate.swap(m_dopoConferma);
+        if (m_durevoli > 0) SincronizzaRegistro();
+        for (const AzioneInAttesa& a : confermate) EseguiDopoLaConferma(a.azione);
+    });
 }
 
 void Connessione::IniziaDurevole()
@@ -759,24 +822,27 @@ bool Connessione::DriverRipristinaIstruzione()
 
 void Connessione::Annulla()
 {
-    if (m_livello == 0) return;
-    ScartaDopoConferma(m_livello);
-    m_puntoIstruzione = false;
-    if (m_interruzione && m_interruzione->livello >= m_livello) m_interruzione.reset();
-    if (m_livello == 1) {
-        --m_livello;
-        if (m_sqlite) {
-            try {
-                Comando(QStringLiteral("ROLLBACK"));
-            } catch (const ErroreRuntime&) {
-                if (!TransazioneGiaAnnullata()) throw;
+    Sorvegliata([&] {
+        if (m_livello == 0) return;
+        ScartaDopoConferma(m_livello);
+        m_puntoIstruzione = false;
+        if (m_interruzione && m_interruzione->livello >= m_livello) m_interruzione.reset();
+        if (m_livello == 1) {
+            --m_livello;
+            const auto chiusa = qScopeGuard([this] { TransazioneChiusa(); });
+            if (m_sqlite) {
+                try {
+                    Comando(QStringLiteral("ROLLBACK"));
+                } catch (const ErroreRuntime&) {
+                    if (!TransazioneGiaAnnullata()) throw;
+                }
+                return;
             }
-            return;
+            if (m_db.rollback() || TransazioneGiaAnnullata()) return;
+            throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
         }
-        if (m_db.rollback() || TransazioneGiaAnnullata()) return;
-        throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
-    }
-    --m_livello;
-    Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));
-    Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        --m_livello;
+        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello));
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/attesaoccupato.h"
 #include "platform/data/catalogo.h"
 #include "platform/data/mappacolonne.h"
 #include "platform/data/risultato.h"
@@ -48,15 +49,6 @@ inline std::function<void()> PrimaDellaScrittura;
 // two of its transactions, where it holds no lock of the file.
 inline std::function<void()> ConfermaEseguita;
 
-// How the program shows that a write waits for another program to finish
-// writing the company file (the first write of an opening, which waits for
-// as long as the other writes): called on the waiting thread with true once
-// the wait has lasted a second, then again every quarter of a second while
-// it lasts (a window repaints there), and with false when it ended. Set once
-// by the program's start-up (the progress window); without it the wait is
-// silent.
-void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso);
-
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through
@@ -71,6 +63,11 @@ void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso);
 // that they share its transactions; when the driver runs on another SQLite
 // library than the program's (StessaLibreriaSqlite), on Qt's statements. The
 // column map of a query is kept per shape too.
+//
+// On a company file opened by ApriFileDatabase a read outside a transaction
+// waits for another program's write for as long as that program writes
+// (AttesaOccupato, attesaoccupato.h); a transaction, and a statement that
+// writes outside one, wait for the busy timeout.
 class Connessione {
 public:
     // `presenza`: the presence of the connection on its company file, kept
@@ -158,6 +155,19 @@ public:
     void DopoConferma(std::function<void()> azione);
 
 private:
+    // Runs `azione`, a call that may run statements: a notice of a wait for
+    // another program's write shown meanwhile ends with it, and its error is
+    // the one its caller must see: the fence's, once the program was taken
+    // for ended (a commit whose pages landed after that fails as a disk
+    // error); the giving up of the wait, when the user gave it up.
+    template <typename Azione>
+    auto Sorvegliata(Azione azione);
+    // Marks what runs until the returned guard ends as a write, when
+    // `scrive`: it waits for another program's write for the busy timeout
+    // alone, where a read waits as long as that program writes (attesaoccupato.h).
+    auto SegnaScrittura(bool scrive);
+    // The outermost transaction on SQLite ended, or did not begin.
+    void TransazioneChiusa();
     template <typename Azione>
     auto Protetta(Azione azione);
     // Runs `scrittura`, a statement that writes, in a transaction of its own
@@ -207,12 +217,13 @@ private:
     quint64 m_apertura = 0;
     std::shared_ptr<PresenzaFile> m_presenza;
     std::unique_ptr<VerificaScritture> m_verifica;
+    std::shared_ptr<AttesaOccupato> m_attesa;  // on a company file: how it waits for another program's write
     int m_servizio = 0;  // above 0 while the check of the writes works: the hooks of commits do not see it
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
-    qint64 m_attesaOccupato = 0;         // the busy timeout on SQLite, in milliseconds
+    qint64 m_attesaOccupato = 0;         // the busy timeout of writes on SQLite, in milliseconds
     bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
     bool m_puntoIstruzione = false;      // the last statement's savepoint is still there (Protetta)
     // A statement that failed without a savepoint of its own (Protetta): the

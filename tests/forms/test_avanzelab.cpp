@@ -3,8 +3,10 @@
 #include "frame/forms/frminelab.h"
 #include "platform/progress/avanzelab.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -126,6 +128,64 @@ TEST(AvanzElab, LAttesaDiUnaScritturaSiVedeNellaFinestra)
     AvvisaAttesaScrittura(false);
     EXPECT_EQ(riga->text(), QStringLiteral("Cancellazione Fatture in corso"));
     lavoro.Chiudi(true);
+}
+
+// A mouse click on `w`, as the window system delivers it.
+void Clic(QWidget* w)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &evento);
+    }
+}
+
+// While the wait is shown its window's stop button gives it up, whether the
+// job's window had the button or not, and only that window takes clicks: a
+// click on a job's form and a timer of the program wait for the end of the
+// wait, which gives the job its window back as it was.
+TEST(AvanzElab, LAttesaDiUnaScritturaSiAbbandonaConInterrompi)
+{
+    QWidget* finestra = frmInElab();
+    auto* stop = Figlio<QPushButton>(finestra, "comInterrompi");
+    QWidget modulo;
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &modulo);
+    int premuto = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&premuto] { ++premuto; });
+    modulo.show();
+    for (const bool conLavoro : {false, true}) {
+        SCOPED_TRACE(conLavoro ? "sulla finestra del lavoro" : "nella finestra propria");
+        AvanzElab lavoro;
+        if (conLavoro) {
+            lavoro.ImpostaForm(frmInElab());
+            lavoro.Avvia(10, QStringLiteral("Cancellazione Fatture in corso"));
+        }
+        int scatti = 0;
+        QTimer orologio;
+        QObject::connect(&orologio, &QTimer::timeout, [&scatti] { ++scatti; });
+        orologio.start(0);
+        AvvisaAttesaScrittura(true);
+        EXPECT_TRUE(stop->isVisible());
+        EXPECT_FALSE(AttesaScritturaInterrotta());
+        Clic(ok);
+        AvvisaAttesaScrittura(true);
+        EXPECT_EQ(premuto, 0) << "un clic su un'altra finestra e' passato durante l'attesa";
+        EXPECT_EQ(scatti, 0) << "un timer del programma e' scattato durante l'attesa";
+        EXPECT_FALSE(AttesaScritturaInterrotta());
+        Clic(stop);
+        EXPECT_TRUE(AttesaScritturaInterrotta());
+        AvvisaAttesaScrittura(false);
+        EXPECT_FALSE(AttesaScritturaInterrotta()) << "la rinuncia resta per l'attesa successiva";
+        EXPECT_FALSE(stop->isVisible());
+        EXPECT_EQ(finestra->isVisible(), conLavoro);
+        QCoreApplication::processEvents();
+        EXPECT_GT(scatti, 0);
+        Clic(ok);
+        EXPECT_EQ(premuto, 1);
+        premuto = 0;
+        lavoro.Chiudi(true);
+    }
 }
 
 TEST(FrmErrAggMov, ProseguiTornaAlMotore)

@@ -1,0 +1,242 @@
+#include "platform/data/attesaoccupato.h"
+
+#include "platform/data/erroridb.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/data/stessalibreriasqlite.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <sqlite3.h>
+
+namespace {
+
+QString FonteAttesaOccupato()
+{
+    return QStringLiteral("DbAzienda");
+}
+
+// A wait says so once it has lasted this long, then again every slice.
+constexpr qint64 kAvvisoOccupatoMs = 1000;
+constexpr qint64 kFettaOccupatoMs = 250;
+
+// The pauses between two tries, as SQLite's busy timeout makes them: short at
+// first, so that a brief write costs little, then a tenth of a second.
+constexpr std::array<qint64, 12> kPauseOccupato = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+
+qint64 PausaOccupato(int volte)
+{
+    return kPauseOccupato[std::min<size_t>(size_t(std::max(volte, 0)), kPauseOccupato.size() - 1)];
+}
+
+std::function<void(bool)>& AvvisoOccupato()
+{
+    static std::function<void(bool)> avviso;
+    return avviso;
+}
+
+std::function<bool()>& RinunciaOccupato()
+{
+    static std::function<bool()> rinuncia;
+    return rinuncia;
+}
+
+// How many write transactions each connection of this program has open, by company file.
+QMutex& MutexScrittureProprie()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, int>& ScrittureProprie()
+{
+    static QHash<QString, int> scritture;
+    return scritture;
+}
+
+}  // namespace
+
+void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso)
+{
+    AvvisoOccupato() = std::move(avviso);
+}
+
+void ImpostaRinunciaAttesaScrittura(std::function<bool()> rinuncia)
+{
+    RinunciaOccupato() = std::move(rinuncia);
+}
+
+void AvvisaAttesaAltroProgramma(bool inAttesa) noexcept
+{
+    if (!AvvisoOccupato()) return;
+    try {
+        AvvisoOccupato()(inAttesa);
+    } catch (const std::exception& errore) {
+        // A notice that cannot be shown must not turn a wait into a failure.
+        qWarning("Avviso dell'attesa non mostrato: %s", errore.what());
+    }
+}
+
+bool AttesaAltroProgrammaAbbandonata()
+{
+    return RinunciaOccupato() && RinunciaOccupato()();
+}
+
+ErroreRuntime ErroreLetturaAnnullata()
+{
+    return ErroreRuntime(ErroriDb::DatiBloccati,
+                         QStringLiteral("Lettura annullata: un altro programma sta ancora scrivendo nell'azienda."),
+                         FonteAttesaOccupato());
+}
+
+ErroreRuntime ErroreScritturaAnnullata()
+{
+    return ErroreRuntime(ErroriDb::DatiBloccati,
+                         QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."),
+                         FonteAttesaOccupato());
+}
+
+AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file,
+                               const std::shared_ptr<PresenzaPropria>& voce)
+    : m_file(PresenzaPropria::Percorso(file)), m_voce(voce)
+{
+    {
+        QSqlQuery attesa(db);
+        if (attesa.exec(QStringLiteral("PRAGMA busy_timeout")) && attesa.next())
+            m_limite = attesa.value(0).toLongLong();
+    }
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(db)) {
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_busy_handler(m_db, &AttesaOccupato::Chiamata, this);
+        return;
+    }
+    // Another library: only its busy timeout can make a read wait.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kAttesaLettureSenzaGestoreMs));
+}
+
+AttesaOccupato::~AttesaOccupato()
+{
+    TransazionePropria(false);
+    FineAvviso();
+}
+
+void AttesaOccupato::TransazionePropria(bool aperta)
+{
+    if (aperta == m_propria) return;
+    m_propria = aperta;
+    const QMutexLocker blocco(&MutexScrittureProprie());
+    int& n = ScrittureProprie()[m_file];
+    n += aperta ? 1 : -1;
+    if (n <= 0) ScrittureProprie().remove(m_file);
+}
+
+std::optional<ErroreRuntime> AttesaOccupato::Sostituto(const ErroreRuntime& errore)
+{
+    std::optional<ErroreRuntime> sostituto;
+    if (errore.numero() == ErroriDb::DatiBloccati) {
+        if (m_rinunciata)
+            sostituto = ErroreLetturaAnnullata();
+        else if (m_errore)
+            sostituto = m_errore;
+    }
+    m_rinunciata = false;
+    m_errore.reset();
+    return sostituto;
+}
+
+int AttesaOccupato::Chiamata(void* attesa, int volte)
+{
+    return static_cast<AttesaOccupato*>(attesa)->Attendi(volte) ? 1 : 0;
+}
+
+// A write, or a read while another connection of this program writes the
+// file: the busy timeout alone.
+bool AttesaOccupato::Limitata() const
+{
+    if (m_scrittura || !sqlite3_get_autocommit(m_db)) return true;
+    const QMutexLocker blocco(&MutexScrittureProprie());
+    return ScrittureProprie().value(m_file) > 0;
+}
+
+// Nothing may leave this function but its answer: SQLite called it.
+bool AttesaOccupato::Attendi(int volte)
+{
+    if (volte == 0) {
+        m_tempo.start();
+        m_ultimoAvviso.invalidate();
+        m_ultimoControllo.invalidate();
+        m_rinunciata = false;
+        m_errore.reset();
+    }
+    const qint64 trascorso = m_tempo.elapsed();
+    if (Limitata()) {
+        if (trascorso >= m_limite) return false;
+        sqlite3_sleep(int(std::min(PausaOccupato(volte), m_limite - trascorso)));
+        return true;
+    }
+    try {
+        // Watched from the wait's start: a writer that stopped is stale five of its periods later.
+        if (volte == 0 && !m_voce.lock()) AltriAlLavoro();
+        if (trascorso >= kAvvisoOccupatoMs
+            && (!m_ultimoAvviso.isValid() || m_ultimoAvviso.hasExpired(kFettaOccupatoMs))) {
+            m_ultimoAvviso.start();
+            m_avvisata = true;
+            AvvisaAttesaAltroProgramma(true);
+            if (AttesaAltroProgrammaAbbandonata()) {
+                m_rinunciata = true;
+                FineAvviso();
+                return false;
+            }
+        }
+        if (trascorso >= m_limite && (!m_ultimoControllo.isValid() || m_ultimoControllo.hasExpired(kFettaOccupatoMs))) {
+            m_ultimoControllo.start();
+            if (!AltriAlLavoro()) {
+                FineAvviso();
+                return false;
+            }
+        }
+    } catch (const ErroreRuntime& errore) {
+        m_errore = errore;
+        FineAvviso();
+        return false;
+    } catch (const std::exception& errore) {
+        m_errore = ErroreRuntime(ErroriDb::Generico, QString::fromLocal8Bit(errore.what()), FonteAttesaOccupato());
+        FineAvviso();
+        return false;
+    }
+    sqlite3_sleep(int(PausaOccupato(volte)));
+    return true;
+}
+
+// Whether another program's entry is there and not found stale.
+bool AttesaOccupato::AltriAlLavoro()
+{
+    if (const std::shared_ptr<PresenzaPropria> voce = m_voce.lock()) return !voce->Altre().isEmpty();
+    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(PresenzaPropria::Cartella(m_file));
+    return !m_lettore->Leggi().isEmpty();
+}
+
+void AttesaOccupato::FineAvviso()
+{
+    if (!m_avvisata) return;
+    m_avvisata = false;
+    AvvisaAttesaAltroProgramma(false);
+}
+
+AttesaOccupato::Ambito::Ambito(AttesaOccupato* attesa) : m_attesa(attesa)
+{
+    // A notice left by a wait outside any call (a catalogue read) ends here.
+    if (m_attesa && m_attesa->m_ambiti++ == 0) m_attesa->FineAvviso();
+}
+
+AttesaOccupato::Ambito::~Ambito()
+{
+    if (m_attesa && --m_attesa->m_ambiti == 0) m_attesa->FineAvviso();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/util/errore.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OsservatorePresenze;
+class PresenzaPropria;
+class QSqlDatabase;
+struct sqlite3;
+
+// How the program shows that the company file is busy with another
+// program's write while a statement waits for it (an opening, a read, the
+// first write of an opening): called on the waiting thread with true once
+// the wait has lasted a second, then again every quarter of a second while
+// it lasts (a window repaints there, and lets the user's click on its stop
+// button through), and with false when it ended. Set once by the program's
+// start-up (the progress window); without it the wait is silent.
+void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso);
+// How the program lets the user give such a wait up: asked on the waiting
+// thread right after each call of the notice with true; true once the user
+// asked to stop waiting (the stop button of the window). Without it a wait
+// cannot be given up.
+void ImpostaRinunciaAttesaScrittura(std::function<bool()> rinuncia);
+
+// The notice above, when the program set one; never raises.
+void AvvisaAttesaAltroProgramma(bool inAttesa) noexcept;
+// Whether the user gave the wait being shown up.
+bool AttesaAltroProgrammaAbbandonata();
+
+// The errors of a wait the user gave up, by what waited.
+ErroreRuntime ErroreLetturaAnnullata();
+ErroreRuntime ErroreScritturaAnnullata();
+
+// How long a read waits for another program's write where the connection
+// runs on another SQLite library than the program's, and only a busy
+// timeout can be set.
+inline constexpr qint64 kAttesaLettureSenzaGestoreMs = 10 * 60 * 1000;
+
+// How a connection to a company file waits while another program holds the
+// file, from the opening on (ApriFileDatabase installs it right after SQLite
+// opens the file, before the first read).
+//
+// A program that writes more pages than SQLite's cache holds (a purge, a long
+// import) takes the file for itself until it commits, and every other
+// program's read gets SQLITE_BUSY for as long. A read (any statement run
+// outside a transaction that is not marked as a write: the opening's
+// statements, the journal's set-up, a job's SELECT, the catalogue) waits for
+// it as long as the other program writes: after a second it says so
+// (ImpostaAvvisoAttesaScrittura), and goes on when the writer commits. It
+// stops waiting only
+//  - when the user gives up (ImpostaRinunciaAttesaScrittura): the statement
+//    then fails with ErroreLetturaAnnullata (Sostituto);
+//  - once the busy timeout has passed with no other program seen at work (no
+//    other presence entry there but stale ones: a writer stopped while it
+//    holds the file is taken for ended after five of its periods, a killed
+//    one leaves no lock), with the busy error, 3260;
+//  - after the busy timeout when another connection of this same program
+//    writes the file (waiting for it could never end, on the one thread that
+//    would commit it), with the busy error;
+//  - when the others' entries cannot be read, with that error.
+// A write (a statement inside a transaction, a BEGIN, a statement marked as a
+// write) waits as SQLite's busy timeout would: up to Limite, then the busy
+// error. The handler runs on SQLite's library as the program links it; where
+// the driver runs on another one, the connection's busy timeout is set to
+// kAttesaLettureSenzaGestoreMs instead, and the connection sets the write's
+// own around its writes.
+class AttesaOccupato {
+public:
+    // For `db`, just opened on the company file `file`; `voce` is the
+    // program's entry beside it, none when it keeps none (the others' are then
+    // read by an observer of its own). Reads the connection's busy timeout
+    // (Limite) before it replaces it.
+    AttesaOccupato(const QSqlDatabase& db, const QString& file, const std::shared_ptr<PresenzaPropria>& voce);
+    // The connection must be closed first: SQLite calls the handler until then.
+    ~AttesaOccupato();
+    AttesaOccupato(const AttesaOccupato&) = delete;
+    AttesaOccupato& operator=(const AttesaOccupato&) = delete;
+
+    // Whether the handler is installed (SQLite's library is the program's).
+    bool Gestita() const { return m_db != nullptr; }
+    // The busy timeout of writes, in milliseconds: the driver's at the opening.
+    qint64 Limite() const { return m_limite; }
+    void ImpostaLimite(qint64 millisecondi) { m_limite = millisecondi; }
+    // Marks what runs from now on as a write, or no longer.
+    void Scrittura(bool scrive) { m_scrittura = scrive; }
+    bool Scrive() const { return m_scrittura; }
+    // Whether this connection has a write transaction open, for the other
+    // connections of the program on the same file.
+    void TransazionePropria(bool aperta);
+
+    // Where a statement's failure reached the caller: the error to raise in
+    // its place, when the user gave the wait up or the entries could not be
+    // read; nothing otherwise. Asked once per failure.
+    std::optional<ErroreRuntime> Sostituto(const ErroreRuntime& errore);
+
+    // While one lives the calls on the connection run: when the outermost
+    // one ends, a notice shown during it ends too (a wait that succeeded
+    // cannot tell SQLite's handler that it did).
+    class Ambito {
+    public:
+        explicit Ambito(AttesaOccupato* attesa);
+        ~Ambito();
+        Ambito(const Ambito&) = delete;
+        Ambito& operator=(const Ambito&) = delete;
+
+    private:
+        AttesaOccupato* m_attesa;
+    };
+
+private:
+    static int Chiamata(void* attesa, int volte);
+    // One call of SQLite's busy handler: whether to try again.
+    bool Attendi(int volte);
+    bool Limitata() const;
+    bool AltriAlLavoro();
+    void FineAvviso();
+
+    sqlite3* m_db = nullptr;
+    QString m_file;  // as every opening of it names it: the key of the program's own writes
+    std::weak_ptr<PresenzaPropria> m_voce;
+    std::unique_ptr<OsservatorePresenze> m_lettore;
+    qint64 m_limite = 0;
+    bool m_scrittura = false;
+    bool m_propria = false;  // this connection counted among the program's writes on the file
+    int m_ambiti = 0;
+    // The wait under way.
+    QElapsedTimer m_tempo;
+    QElapsedTimer m_ultimoAvviso;
+    QElapsedTimer m_ultimoControllo;
+    bool m_avvisata = false;
+    bool m_rinunciata = false;
+    std::optional<ErroreRuntime> m_errore;
+};
