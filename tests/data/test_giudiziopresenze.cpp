@@ -24,7 +24,7 @@
 namespace {
 
 // The period the entries of these tests declare: stale after five of them.
-constexpr int kPeriodoGiudizio = 200;
+constexpr int kPeriodoGiudizio = 300;
 
 // The facts of the bits of `n`, one per fact.
 FattiPresenza FattiDaBit(int n)
@@ -151,8 +151,11 @@ TEST(GiudizioPresenze, OgniRigaDecideComeLaLetturaVera)
             const FattiPresenza fatti = FattiDaBit(n);
             if (!RigaVale(riga, fatti)) continue;
             // An entry that cannot be read declares no period: it is stale
-            // only after five seconds, longer than this test watches it.
-            if (!fatti.leggibile && fatti.ferma) continue;
+            // only after five seconds, longer than this test watches it. Nor
+            // does it say its way, its locks or its process: one entry of it
+            // stands for all of them.
+            if (!fatti.leggibile && (fatti.ferma || fatti.stessaVia || fatti.blocchiVoce || fatti.processoFinito))
+                continue;
             voci.push_back({.bit = n,
                             .fatti = fatti,
                             .esito = riga.esito,
