@@ -7,11 +7,16 @@
 #include "frame/launch/frmprincipale.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "platform/data/periodopresenze.h"
+#include "platform/data/rifiutovia.h"
+#include "platform/data/ritirapresenze.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QApplication>
+#include <QDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +60,21 @@ void ScaricaFormPrincipale()
 {
     std::fflush(nullptr);
     std::_Exit(CodiceUscita());
+}
+
+// `motivo`, followed for each company file in `rimaste` by what the
+// administrator must do: this program's entry stays there.
+ErroreRuntime ConPresenzeRimaste(const ErroreRuntime& motivo, const QStringList& rimaste)
+{
+    QString testo = motivo.descrizione();
+    for (const QString& file : rimaste) {
+        testo += QStringLiteral(
+                     " Non si è potuto accertare che quanto scritto da questo programma sia arrivato al file "
+                     "dell'azienda '%1', quindi la sua presenza resta: accertato che il programma è chiuso, "
+                     "l'amministratore deve toglierla con: %2")
+                     .arg(QDir::toNativeSeparators(file), ComandoTogliPresenze(file));
+    }
+    return ErroreRuntime(motivo.numero(), testo, motivo.fonte());
 }
 
 bool PreparaChiusuraForms()
@@ -105,7 +125,10 @@ int CodiceUscita()
     // has: never.
     for (QWidget* finestra : QApplication::topLevelWidgets())
         if (finestra->isVisible()) finestra->hide();
-    MsgErrore(motivo);
+    // Before the message, which may wait for the user: nothing of this
+    // program reaches the company any more, and its entry goes.
+    const QStringList rimaste = RitiraPresenze(std::chrono::milliseconds(PeriodoPresenze()));
+    MsgErrore(rimaste.isEmpty() ? motivo : ConPresenzeRimaste(motivo, rimaste));
     if (ggMenuClient) {
         for (QWidget* form : FormsCaricate()) {
             auto* job = qobject_cast<JobForm*>(form);

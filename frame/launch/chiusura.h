@@ -60,12 +60,16 @@ int CodiceUscita();
 // on its company, and may have taken its jobs over). From the call on,
 // nothing of the job runs: the menu's commands are no longer served, the
 // close's timers stop, and every window, a question waiting for its answer
-// among them, is hidden without acting. Then `motivo` is shown (through the
-// message service: a box, or a line without a screen), the menu is told that
-// the job windows ended and the link is closed, and the process ends with
-// exit code 1, without unloading its forms and without returning into the
-// code that was waiting (a question's caller would act on whatever answer it
-// got back): what the program was doing is left as a kill leaves it.
+// among them, is hidden without acting. What the program wrote to its company
+// files is flushed and its descriptors on them released, and then its
+// presence entries are removed (RitiraPresenze, within a period of the
+// entries); where that cannot be made sure, the entry stays and `motivo`
+// says that the administrator must remove it. Then `motivo` is shown (through
+// the message service: a box, or a line without a screen), the menu is told
+// that the job windows ended and the link is closed, and the process ends
+// with exit code 1, without unloading its forms and without returning into
+// the code that was waiting (a question's caller would act on whatever answer
+// it got back): what the program was doing is left as a kill leaves it.
 [[noreturn]] void FineSenzaAgire(const ErroreRuntime& motivo);
 // Forgets a close that went through, the quit it asked for and an error it
 // ended on, for a process that sets the program up again on a new main form

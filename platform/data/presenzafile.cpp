@@ -240,3 +240,12 @@ std::shared_ptr<PresenzaPropria> PresenzaFile::VocePropria() const
     const QMutexLocker blocco(&MutexPresenze());
     return Presenze()[m_chiave].voce;
 }
+
+QList<PresenzaSulFile> PresenzaFile::DelProgramma()
+{
+    const QMutexLocker blocco(&MutexPresenze());
+    QList<PresenzaSulFile> presenze;
+    for (auto presenza = Presenze().cbegin(); presenza != Presenze().cend(); ++presenza)
+        presenze.append({presenza.key(), presenza->descrittore, presenza->voce});
+    return presenze;
+}

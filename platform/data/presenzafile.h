@@ -8,6 +8,13 @@
 
 class PresenzaPropria;
 
+// A company file this program is present on, as PresenzaFile::DelProgramma hands it out.
+struct PresenzaSulFile {
+    QString file;                           // its path, links resolved
+    int descrittore = -1;                   // the description the presence keeps open on it; -1: none
+    std::shared_ptr<PresenzaPropria> voce;  // this program's entry on it; none for a file it only reads
+};
+
 // The presence of a connection of this program on a company file, for as
 // long as it has the file open, in the two ways the other programs of the
 // project see it:
@@ -81,6 +88,9 @@ public:
     QString ErroreVoce() const;
     // This program's entry on the file, while a connection keeps it.
     std::shared_ptr<PresenzaPropria> VocePropria() const;
+    // Every company file this program is present on, now or since it opened
+    // it, for a program that ends without closing its connections.
+    static QList<PresenzaSulFile> DelProgramma();
 
 private:
     QString m_chiave;

@@ -9,7 +9,10 @@
 // visible when it shows ("cardello finestre visibili: ...", "nessuna" for
 // none). With CARDELLO_RISCRITTURA_SOSPESA=<ms> in its environment, every
 // rewrite of its presence entry from the question on hangs that long, as on a
-// share that no longer answers.
+// share that no longer answers; with CARDELLO_MACCHINA_SIMULATA=<name> it
+// runs as on the machine <name>, so that the others tell its end only from
+// its entry; with CARDELLO_SVUOTAMENTO_GUASTO=<ms>, the flush of the company
+// file when it stops itself waits that long and fails.
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -17,6 +20,8 @@
 #include "frame/startup/eseguicardello.h"
 #include "jobs/recovery/registraripristini.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/data/ritirapresenze.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,6 +80,12 @@ private:
 
 int main(int argc, char** argv)
 {
+    std::optional<MacchinaSimulata> macchina;
+    if (const QString nome = qEnvironmentVariable("CARDELLO_MACCHINA_SIMULATA"); !nome.isEmpty())
+        macchina.emplace(nome);
+    std::optional<SvuotamentoGuasto> svuotamento;
+    if (qEnvironmentVariableIsSet("CARDELLO_SVUOTAMENTO_GUASTO"))
+        svuotamento.emplace(qEnvironmentVariableIntValue("CARDELLO_SVUOTAMENTO_GUASTO"));
     return EseguiCardello(argc, argv, [] {
         RegistraRipristini();
         static DomandaAperta utente;

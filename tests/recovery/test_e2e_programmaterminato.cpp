@@ -1,10 +1,17 @@
 // A program that the others take for ended (here: its presence entry
-// removed, as another program removes an entry it found stale, or its own
-// rewrite of the entry hung on the share), launched from the stand-in menu on
-// the recovery of a DDT lock without its invoice. Whatever it shows then, it
-// stops within a few periods of its entry: the fence's message, nothing of
-// the job acting, and an exit code that is not 0.
+// removed, as another program removes an entry it found stale, the program
+// stopped for longer than its entry allows, or its own rewrite of the entry
+// hung on the share), launched from the stand-in menu on the recovery of a
+// DDT lock without its invoice. Whatever it shows then, it stops within a few
+// periods of its entry: the fence's message, nothing of the job acting, and
+// an exit code that is not 0. Its entry goes with it, unless it cannot make
+// sure that what it wrote reached the company file: then the entry stays, and
+// the message says how the administrator removes it.
+#include "platform/data/dbazienda.h"
+#include "platform/data/filesystemdirete.h"
+#include "platform/data/giornalesqlite.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/util/errore.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/processoprova.h"
 #include "tests/support/righedb.h"
@@ -12,11 +19,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -29,13 +38,27 @@ constexpr int kAttesaProgramma = 120000;
 constexpr qint64 kFermataMs = 6000;
 // How long a program that does not stop is waited for before the test gives up on it.
 constexpr int kAttesaFine = 30000;
+// Longer than the program's entry allows it to be late.
+constexpr int kPeriodiFermo = 6;
+constexpr int kPeriodiSospesa = 10;
+
+// How the test makes the others take the program for ended, once the program shows what it waits for.
+enum class ComeFinisce {
+    VoceTolta,           // its entry removed, as another program removes a stale one
+    Fermato,             // stopped (SIGSTOP) for kPeriodiFermo periods, then resumed
+    RiscritturaSospesa,  // every rewrite of its entry hangs for kPeriodiSospesa periods
+};
 
 struct Corsa {
     QString uscita;         // the menu's log, with what the program printed
-    qint64 fermataMs = -1;  // from the removal of the entry to the program's end; -1 when it did not end
+    qint64 fermataMs = -1;  // from the removal of the entry (or the resumption) to the program's end; -1: no end
     Istantanea prima;       // the company when the entry was removed
     Istantanea dopo;        // the company once the program ended
     int voci = 0;           // the entries found in the company's folder of entries
+    int vociDopo = 0;       // the entries left there once the program ended
+    // Why a program of another way, without the locks, could not open the
+    // company once the program ended (RifiutoDaUnAltraVia); empty when it could.
+    QString rifiutoAltraVia;
 };
 
 class ProgrammaTerminatoE2E : public ::testing::Test {
@@ -53,19 +76,20 @@ protected:
 
     QString Azienda() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
 
-    // The menu without window launches `programma` on the DDT recovery; once
-    // its log shows `segno`, the program's entry is removed (unless
-    // `togliVoce` is false: the program's own rewrite is hung instead), and
-    // the program is waited for.
-    Corsa Lancia(const QString& programma, const QString& segno, bool togliVoce = true)
+    // The menu without window launches `programma` on the DDT recovery, with
+    // `variabili` in its environment; once its log shows `segno`, the program
+    // is made to be taken for ended as `come` says, and is waited for.
+    Corsa Lancia(const QString& programma, const QString& segno, ComeFinisce come = ComeFinisce::VoceTolta,
+                 const QHash<QString, QString>& variabili = {})
     {
         Corsa corsa;
         QProcess menu;
-        if (!togliVoce) {
-            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-            ambiente.insert(QStringLiteral("CARDELLO_RISCRITTURA_SOSPESA"), QString::number(3 * kPeriodoPresenze));
-            menu.setProcessEnvironment(ambiente);
-        }
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        if (come == ComeFinisce::RiscritturaSospesa)
+            ambiente.insert(QStringLiteral("CARDELLO_RISCRITTURA_SOSPESA"),
+                            QString::number(kPeriodiSospesa * kPeriodoPresenze));
+        for (auto v = variabili.cbegin(); v != variabili.cend(); ++v) ambiente.insert(v.key(), v.value());
+        menu.setProcessEnvironment(ambiente);
         menu.setProcessChannelMode(QProcess::MergedChannels);
         menu.setWorkingDirectory(m_cartella.path());
         menu.start(QStringLiteral(CARDELLO_MENU),
@@ -106,15 +130,46 @@ protected:
         const QDir voci(PresenzaPropria::Cartella(Azienda()));
         for (const QString& voce : voci.entryList(QDir::Files)) {
             ++corsa.voci;
-            if (togliVoce) QFile::remove(voci.filePath(voce));
+            if (come == ComeFinisce::VoceTolta) QFile::remove(voci.filePath(voce));
+        }
+        if (come == ComeFinisce::Fermato) {
+            ::kill(static_cast<pid_t>(processo), SIGSTOP);
+            QThread::msleep(kPeriodiFermo * kPeriodoPresenze);
+            ::kill(static_cast<pid_t>(processo), SIGCONT);
         }
         QElapsedTimer fermata;
         fermata.start();
         if (leggi(QStringLiteral("programma K1 terminato"), kAttesaFine)) corsa.fermataMs = fermata.elapsed();
         menu.waitForFinished(kAttesaFine);
         corsa.uscita += QString::fromUtf8(menu.readAll());
+        // Before any other opening, which may judge the entry stale and remove it.
+        corsa.vociDopo = static_cast<int>(QDir(voci.path()).entryList(QDir::Files).size());
+        corsa.rifiutoAltraVia = RifiutoDaUnAltraVia();
         corsa.dopo = FotografaFile(Azienda());
         return corsa;
+    }
+
+    // Why a program that reaches the company through a share without
+    // SQLite's locks cannot open it now; empty when it opens it. Only a
+    // company on the rollback journal opens from a share: on the write-ahead
+    // log the answer is that refusal.
+    QString RifiutoDaUnAltraVia()
+    {
+        const FileSystemDiReteSimulato rete(true, false);
+        DbAzienda db;
+        try {
+            db.ChiudiConnessione(db.ApriConnessione(Azienda()));
+        } catch (const ErroreRuntime& e) {
+            return QString::number(e.numero()) + u' ' + e.descrizione();
+        }
+        return {};
+    }
+
+    // What the program adds to the fence's message when its entry stays.
+    QString ComandoAmministratore() const
+    {
+        return QStringLiteral("l'amministratore deve toglierla con: cardello --togli-presenze '%1'")
+            .arg(PresenzaPropria::Percorso(Azienda()));
     }
 
     // The fence's message as the program shows it, whole: no source after the text.
@@ -166,19 +221,70 @@ TEST_F(ProgrammaTerminatoE2E, SenzaSchermoSiChiudeConErrore)
     EXPECT_EQ(ContaNelDatabase(Azienda(), "SELECT COUNT(*) AS n FROM LockGest"), 1);
 }
 
-// The program's own rewrite of its entry hangs on the share for three
-// periods while its question is open: it tells by itself that the others may
-// take it for ended, and stops in the same way, within a few periods.
+// The program's own rewrite of its entry hangs on the share while its
+// question is open: it tells by itself that the others may take it for
+// ended, and stops in the same way, long before the share answers again. Its
+// last write of the entry hangs as well, so it cannot make sure that the
+// entry is gone for good: the entry stays, and the message says how the
+// administrator removes it.
 TEST_F(ProgrammaTerminatoE2E, UnaRiscritturaBloccataChiudeIlProgramma)
 {
-    const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"), false);
+    const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"),
+                           ComeFinisce::RiscritturaSospesa);
     ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
     EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
-    EXPECT_LT(c.fermataMs, kFermataMs) << c.uscita.toStdString();
+    EXPECT_LT(c.fermataMs, kPeriodiSospesa * kPeriodoPresenze) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, "Il programma è rimasto fermo, o la cartella condivisa dell'azienda non ha risposto");
+    EXPECT_CONTAINS(c.uscita, ComandoAmministratore());
+    EXPECT_FALSE(c.uscita.contains(QStringLiteral("cardello domanda chiusa"))) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
+    EXPECT_EQ(TabelleCambiate(c.prima, c.dopo), QStringList());
+    EXPECT_EQ(c.vociDopo, 1);
+}
+
+// A program on another machine, stopped for longer than its entry allows
+// while its question is open: once resumed it stops itself within two
+// periods, and its entry goes as its last act, so that a program that
+// reaches the company another way, where the locks do not reach (an entry of
+// such a way is never taken for stale), opens it at once.
+TEST_F(ProgrammaTerminatoE2E, UnProgrammaFermatoTogliLaSuaPresenzaUscendo)
+{
+    ASSERT_TRUE(ImpostaRollbackSenzaAltriProgrammi(Azienda()));
+    const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"),
+                           ComeFinisce::Fermato, {{"CARDELLO_MACCHINA_SIMULATA", "portatile-3"}});
+    ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+    EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
+    EXPECT_LT(c.fermataMs, 2 * kPeriodoPresenze) << c.uscita.toStdString();
     EXPECT_CONTAINS(c.uscita, Messaggio());
     EXPECT_FALSE(c.uscita.contains(QStringLiteral("cardello domanda chiusa"))) << c.uscita.toStdString();
     EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
     EXPECT_EQ(TabelleCambiate(c.prima, c.dopo), QStringList());
+    EXPECT_EQ(c.vociDopo, 0);
+    EXPECT_TRUE(c.rifiutoAltraVia.isEmpty()) << c.rifiutoAltraVia.toStdString();
+}
+
+// The flush of the company file fails at once, or hangs far longer than the
+// program waits: the program cannot make sure that nothing it wrote still
+// reaches the file, so it keeps its entry (a program of another way stays
+// out), says how the administrator removes it, and still ends with code 1
+// within two periods of its resumption.
+TEST_F(ProgrammaTerminatoE2E, UnoSvuotamentoFallitoLasciaLaPresenzaAllAmministratore)
+{
+    ASSERT_TRUE(ImpostaRollbackSenzaAltriProgrammi(Azienda()));
+    for (const char* attesa : {"0", "60000"}) {
+        SCOPED_TRACE(attesa);
+        const Corsa c = Lancia(
+            QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"), ComeFinisce::Fermato,
+            {{"CARDELLO_MACCHINA_SIMULATA", "portatile-3"}, {"CARDELLO_SVUOTAMENTO_GUASTO", attesa}});
+        ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+        EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
+        EXPECT_LT(c.fermataMs, 2 * kPeriodoPresenze) << c.uscita.toStdString();
+        EXPECT_CONTAINS(c.uscita, ComandoAmministratore());
+        EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
+        EXPECT_EQ(c.vociDopo, 1);
+        EXPECT_TRUE(c.rifiutoAltraVia.startsWith(QStringLiteral("3260 "))) << c.rifiutoAltraVia.toStdString();
+        QDir(PresenzaPropria::Cartella(Azienda())).removeRecursively();
+    }
 }
 
 }  // namespace
