@@ -6,6 +6,7 @@
 #include "platform/data/contenutopresenza.h"
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/processopresente.h"
 
 #include <QDir>
@@ -205,6 +206,42 @@ TEST(GiudizioPresenze, OgniRigaDecideComeLaLetturaVera)
     for (const VoceDiProva& voce : voci)
         if (voce.fatti.ferma && voce.fatti.processoFinito) scrivi(voce, voce.fatti.cambiata ? 2 : 1, true);
     verifica(true);
+}
+
+// A program of this same way, which lacks the locks, stopped: once its
+// entry is stale, a program taking the file for itself still finds it in
+// its way and names it, and leaves it where it is.
+TEST(GiudizioPresenze, UnaVoceFermaMaTenutaFermaChiPrendeIlFile)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString azienda = cartella.filePath(QStringLiteral("ditta dell'Àncora.db"));
+    QFile file(azienda);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const FileSystemDiReteSimulato senzaBlocchi(true, false);
+    const QString presenze = azienda + QStringLiteral("-presenze");
+    ASSERT_TRUE(QDir().mkpath(presenze));
+    ContenutoPresenza fermo;
+    fermo.contatore = 7;
+    fermo.periodo = 100;
+    fermo.processo = QuestoProcesso();
+    fermo.processo.utente = QStringLiteral("VERDI");
+    fermo.via = OsservatorePresenze(presenze).Via().identita;
+    fermo.nomeVia = QStringLiteral("una cartella di rete senza i blocchi");
+    fermo.blocchi = false;
+    const QString voce = presenze + QStringLiteral("/fermo.presenza");
+    QSaveFile scritta(voce);
+    ASSERT_TRUE(scritta.open(QIODevice::WriteOnly));
+    scritta.write(fermo.Testo());
+    ASSERT_TRUE(scritta.commit());
+
+    PresenzaFile presenza(azienda);
+    EXPECT_FALSE(presenza.Esclusiva(true));
+    ASSERT_EQ(presenza.Ostacoli().size(), 1);
+    EXPECT_TRUE(presenza.Ostacoli().first().fermaTenuta);
+    EXPECT_EQ(presenza.Ostacoli().first().contenuto.processo.utente, QStringLiteral("VERDI"));
+    EXPECT_TRUE(QFileInfo::exists(voce));
 }
 
 }  // namespace
