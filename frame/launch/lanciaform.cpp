@@ -189,6 +189,10 @@ bool LanciaMaschera(JobForm& form, const QString& nomeLavoro, bool nuovoLancio, 
         AggiornaVariabili(chiaveSec, chiaveLancia, chiaveSecLancia, paramLancia);
         return true;
     } catch (const ErroreRuntime& e) {
+        // A close that went through while the launch waited for the menu
+        // (its FINE served meanwhile) took the link with it: what failed after
+        // that is no error of the program, which ended as asked.
+        if (ProgrammaChiuso()) return false;
         if (e.numero() == 364 || e.numero() == 91) return false;
         SegnaFineConErrore();
         SegnalaErroreMenu(e);

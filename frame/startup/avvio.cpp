@@ -278,9 +278,13 @@ bool AvvioProgramma(long segmento)
     try {
         avviato = CollegaMenu(opzioni) && LeggiInfoLancio() && AvviaDatabaseELavoro(segmento, opzioni);
     } catch (const ErroreRuntime& e) {
-        GestoreC(e);
+        // Closed meanwhile by the menu (its FINE served while the start-up
+        // waited for an answer): the link went with the close, and the
+        // program ended as asked.
+        if (!ProgrammaChiuso()) GestoreC(e);
     }
     if (avviato) return true;
+    if (ProgrammaChiuso()) return false;
     SegnaFineConErrore();
     ChiudiSubito();
     return false;

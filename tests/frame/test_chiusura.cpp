@@ -1,7 +1,10 @@
+#include "frame/forms/splash.h"
 #include "frame/launch/lanciaform.h"
+#include "platform/util/errore.h"
 #include "tests/frame/ambienteframe.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -112,6 +115,34 @@ TEST_F(Chiusura, LaChiusuraImmediataNonSiArrendeAlPrimoRifiuto)
     EXPECT_TRUE(form->isVisible());
     form->rifiutaChiusura = false;
     EXPECT_TRUE(Attendi([] { return ProgrammaChiuso(); }));
+}
+
+// The menu's FINE arrives while the job window loads and waits for the menu
+// (its splash asks for the version, as at the start-up): the program closes
+// there, and the launch, resumed with the link gone (every call fails as the
+// socket's does), neither reports the menu missing nor ends with an error.
+TEST_F(Chiusura, UnaFineDuranteIlCaricamentoChiudeSenzaErrore)
+{
+    int letture = 0;
+    menu->allInfoLancio = [&] {
+        // The first two reads come before the load, the third from the splash.
+        if (++letture != 3) return;
+        EXPECT_EQ(menu->Comando(QStringLiteral("FINE")).toString(), "");
+        menu->assente = true;
+        throw ErroreRuntime(5, QStringLiteral("Il collegamento col menu principale si è interrotto"));
+    };
+    ImpostaCaricaSplash([this]() -> QWidget* {
+        menu->InfoLancioCorrente();
+        return nullptr;
+    });
+    const auto senzaSplash = qScopeGuard([] { ImpostaCaricaSplash(nullptr); });
+    EXPECT_NO_THROW(Lancia(QStringLiteral("frmCancFat")));
+    EXPECT_EQ(letture, 3);
+    EXPECT_TRUE(ProgrammaChiuso());
+    EXPECT_EQ(CodiceUscita(), 0);
+    EXPECT_EQ(FormJob(QStringLiteral("frmCancFat")), nullptr);
+    EXPECT_EQ(menu->Chiamate(QStringLiteral("Disconnetti")).size(), 1);
+    EXPECT_EQ(messaggi.Testi(), QStringList());
 }
 
 TEST_F(Chiusura, UnaFormCheNonSiCaricaChiudeSubitoIlProgramma)
