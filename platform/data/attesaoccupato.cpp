@@ -215,12 +215,14 @@ bool AttesaOccupato::Attendi(int volte)
     return true;
 }
 
-// Whether another program's entry is there and not found stale.
+// Whether another program's entry is there and not found stale (one kept
+// although stale, of a way without the locks, is of a program no longer at work).
 bool AttesaOccupato::AltriAlLavoro()
 {
-    if (const std::shared_ptr<PresenzaPropria> voce = m_voce.lock()) return !voce->Altre().isEmpty();
-    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(PresenzaPropria::Cartella(m_file));
-    return !m_lettore->Leggi().isEmpty();
+    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    if (!voce && !m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(PresenzaPropria::Cartella(m_file));
+    const QList<AltraPresenza> altre = voce ? voce->Altre() : m_lettore->Leggi();
+    return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 
 void AttesaOccupato::FineAvviso()
