@@ -9,8 +9,8 @@
 // CARDELLO_RETE_SIMULATA=1 the program sees the file as on a network file
 // system (ProgrammaFiglio). It writes, each on a line:
 //   "aperta <sessions>"  once the file is open, then waits for a line;
-//   "attesa"             when that write begins to wait for another
-//                        program's write, "attesa finita" when it ends;
+//   "attesa"             when its opening or its write begins to wait for
+//                        another program's write, "attesa finita" when it ends;
 //   "scritto <sessions>" once the row numbered <number> is committed, after a
 //                        line "scrivi", then waits for a line;
 //   "fine"               once the file is closed;

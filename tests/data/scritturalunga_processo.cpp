@@ -1,7 +1,7 @@
 // A program that holds the company file for itself for a while, as a long
 // purge does, for the tests of the openings and reads that wait for it:
 //
-//   scritturalunga_processo <company file> <milliseconds>
+//   scritturalunga_processo <company file> <milliseconds> [aperta]
 //
 // It opens the file as the program does (the setting "GiornaleSqlite" from
 // CARDELLO_GIORNALE_PROVA; its presence period from CARDELLO_PERIODO_PRESENZA,
@@ -11,7 +11,9 @@
 // to the file before the commit, holding the file for itself until then. It
 // writes "scrive" once it holds the file, keeps the transaction open for
 // <milliseconds>, commits and writes "fine"; or "errore <number> <text>" and
-// ends with 1.
+// ends with 1. With "aperta" it writes nothing: it writes "aperta" once the
+// file is open and closes it after a line of input, a program at work that
+// holds no lock.
 
 #include "platform/util/errore.h"
 #include "tests/support/programmafiglio.h"
@@ -27,6 +29,12 @@ int main(int argc, char** argv)
         programma.ApriAzienda(programma.Argomento(0));
         DbAzienda& db = programma.Db();
         const QString conn = programma.Conn();
+        if (programma.Argomento(2) == QLatin1String("aperta")) {
+            ProgrammaFiglio::Pausa(QStringLiteral("aperta"));
+            db.ChiudiConnessione(conn);
+            ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
+            return 0;
+        }
         db.Execute(conn, QStringLiteral("PRAGMA cache_size=10"));
         db.BeginTrans(conn);
         db.Execute(conn, QStringLiteral("UPDATE Movimenti SET Testo = 'riscritto: ' || Testo"));

@@ -140,7 +140,12 @@ TEST_P(Aperture, DodiciInsiemeAprono)
         {
             const MacchinaCarica carico;
             for (int i = 1; i <= kProgrammi; ++i) programmi.push_back(Avvia(i));
-            for (auto& p : programmi) aperte << Riga(*p);
+            for (auto& p : programmi) {
+                // An opening that waited for another's commit says so first.
+                QString aperta = Riga(*p);
+                while (aperta.startsWith(QStringLiteral("attesa"))) aperta = Riga(*p);
+                aperte << aperta;
+            }
         }
         QStringList attese;
         for (int i = 1; i <= kProgrammi; ++i) attese << QStringLiteral("UTENTE %1|POSTAZIONE-%1").arg(i);

@@ -36,6 +36,8 @@ constexpr int kRigheDaRiscrivere = 3000;
 // How long the other program holds the file: longer than the busy timeout of 5 s.
 constexpr int kTenutaMs = 6500;
 
+const char* const kLetturaAnnullata = "Lettura annullata: un altro programma sta ancora scrivendo nell'azienda.";
+
 const QString kRiscritte = QStringLiteral("SELECT count(*) FROM Movimenti WHERE Testo LIKE 'riscritto: %'");
 
 // What the program's notice of a wait was told, on the test's thread.
@@ -81,20 +83,30 @@ protected:
     // "scrive"; returns when it does, the notices counted from then on.
     QProcess& AvviaScrittore(int ms)
     {
+        Avvia({File(), QString::number(ms)}, "scrive");
+        EXPECT_TRUE(FilePreso()) << "l'altro programma non tiene il file per se'";
+        m_avvisi.attese = 0;
+        m_avvisi.fini = 0;
+        m_avvisi.primoMs = -1;
+        m_avvisi.tempo.restart();
+        return *m_scrittore;
+    }
+
+    // Starts the other program, which only keeps the file open (its entry
+    // alive, no lock held) until it gets a line.
+    QProcess& AvviaAperto() { return Avvia({File(), QStringLiteral("0"), QStringLiteral("aperta")}, "aperta"); }
+
+    QProcess& Avvia(const QStringList& argomenti, const char* attesa)
+    {
         m_scrittore = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("CARDELLO_GIORNALE_PROVA"), QStringLiteral("Rollback"));
         // Its entry stale for the others half a second after it stops.
         ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("100"));
         m_scrittore->setProcessEnvironment(ambiente);
-        m_scrittore->start(QStringLiteral(CARDELLO_SCRITTURALUNGA_PROCESSO), {File(), QString::number(ms)});
+        m_scrittore->start(QStringLiteral(CARDELLO_SCRITTURALUNGA_PROCESSO), argomenti);
         const QString riga = Riga();
-        EXPECT_EQ(riga.toStdString(), "scrive") << m_scrittore->readAllStandardError().toStdString();
-        EXPECT_TRUE(FilePreso()) << "l'altro programma non tiene il file per se'";
-        m_avvisi.attese = 0;
-        m_avvisi.fini = 0;
-        m_avvisi.primoMs = -1;
-        m_avvisi.tempo.restart();
+        EXPECT_EQ(riga.toStdString(), attesa) << m_scrittore->readAllStandardError().toStdString();
         return *m_scrittore;
     }
 
@@ -195,14 +207,16 @@ TEST_F(AttesaLetture, AperturaELetturaAttendonoChiTieneIlFile)
 // The user gives the wait of an opening, then of a read, up (the stop button
 // of the window): each fails at once with its clear error, the notice
 // closed, while the other still writes; the company opened before reads on
-// after the other's commit, the next wait again not given up by itself.
+// after the other's commit, the next wait again not given up by itself. The
+// same for the first write of an opening made while another program held
+// the company's write lock, which waits for as long as that program writes.
 TEST_F(AttesaLetture, LAttesaSiAbbandona)
 {
     ImpostaRinunciaAttesaScrittura([this] { return m_avvisi.attese >= 2; });
     DbAzienda aperta;
     const QString conn = aperta.ApriConnessione(File());
     QProcess& scrittore = AvviaScrittore(kTenutaMs);
-    const auto Abbandonata = [this](const std::function<void()>& azione) {
+    const auto Abbandonata = [this](const std::function<void()>& azione, const char* testo) {
         m_avvisi.attese = 0;
         m_avvisi.fini = 0;
         QElapsedTimer tempo;
@@ -212,8 +226,7 @@ TEST_F(AttesaLetture, LAttesaSiAbbandona)
             ADD_FAILURE() << "l'attesa non si e' abbandonata";
         } catch (const ErroreRuntime& errore) {
             EXPECT_EQ(errore.numero(), ErroriDb::DatiBloccati);
-            EXPECT_EQ(errore.descrizione().toStdString(),
-                      "Lettura annullata: un altro programma sta ancora scrivendo nell'azienda.");
+            EXPECT_EQ(errore.descrizione().toStdString(), testo);
         }
         EXPECT_LT(tempo.elapsed(), 2500);
         EXPECT_EQ(m_avvisi.fini, 1);
@@ -221,11 +234,11 @@ TEST_F(AttesaLetture, LAttesaSiAbbandona)
     {
         SCOPED_TRACE("apertura");
         DbAzienda db;
-        Abbandonata([&] { db.ApriConnessione(File()); });
+        Abbandonata([&] { db.ApriConnessione(File()); }, kLetturaAnnullata);
     }
     {
         SCOPED_TRACE("lettura");
-        Abbandonata([&] { Riscritte(aperta, conn); });
+        Abbandonata([&] { Riscritte(aperta, conn); }, kLetturaAnnullata);
     }
     EXPECT_TRUE(FilePreso()) << "l'altro programma ha finito troppo presto per la prova";
     ImpostaRinunciaAttesaScrittura({});
@@ -233,6 +246,61 @@ TEST_F(AttesaLetture, LAttesaSiAbbandona)
     EXPECT_EQ(Riga().toStdString(), "fine");
     EXPECT_TRUE(scrittore.waitForFinished(30000));
     aperta.ChiudiConnessione(conn);
+
+    SCOPED_TRACE("prima scrittura");
+    ImpostaRinunciaAttesaScrittura([this] { return m_avvisi.attese >= 2; });
+    {
+        QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("riservata"));
+        altra.setDatabaseName(File());
+        ASSERT_TRUE(altra.open());
+        ASSERT_TRUE(QSqlQuery(altra).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DbAzienda db;
+        const QString tardiva = db.ApriConnessione(File());
+        Abbandonata([&] { db.BeginTrans(tardiva); },
+                    "Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda.");
+        EXPECT_EQ(db.LivelloTransazione(tardiva), 0);
+        QSqlQuery(altra).exec(QStringLiteral("ROLLBACK"));
+        altra.close();
+        db.ChiudiConnessione(tardiva);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("riservata"));
+}
+
+// A read while another connection of this same program holds the file waits
+// for the busy timeout only, then fails with the busy error, even while
+// another program is at work: the write it would wait for may be the one its
+// own thread has to commit.
+TEST_F(AttesaLetture, UnaLetturaNonAttendeUnaScritturaDelloStessoProgramma)
+{
+    QProcess& altro = AvviaAperto();
+    QElapsedTimer tempo;
+    // Should the read wait on, the test gives it up rather than hang.
+    ImpostaRinunciaAttesaScrittura([&tempo] { return tempo.isValid() && tempo.hasExpired(15000); });
+    DbAzienda lettura;
+    const QString letta = lettura.ApriConnessione(File());
+    DbAzienda scrittura;
+    const QString scritta = scrittura.ApriConnessione(File());
+    scrittura.Execute(scritta, QStringLiteral("PRAGMA cache_size=10"));
+    scrittura.BeginTrans(scritta);
+    scrittura.Execute(scritta, QStringLiteral("UPDATE Movimenti SET Testo = 'riscritto: ' || Testo"));
+    ASSERT_TRUE(FilePreso());
+    tempo.start();
+    QString testo;
+    try {
+        Riscritte(lettura, letta);
+    } catch (const ErroreRuntime& errore) {
+        testo = errore.descrizione();
+    }
+    EXPECT_EQ(testo.toStdString(), "Database bloccato da un altro programma");
+    EXPECT_GE(tempo.elapsed(), 4500);
+    EXPECT_LT(tempo.elapsed(), 12000);
+    scrittura.Rollback(scritta);
+    EXPECT_EQ(Riscritte(lettura, letta), 0);
+    scrittura.ChiudiConnessione(scritta);
+    lettura.ChiudiConnessione(letta);
+    altro.write("\n");
+    EXPECT_EQ(Riga().toStdString(), "fine");
+    EXPECT_TRUE(altro.waitForFinished(30000));
 }
 
 // A writer killed while it holds the file leaves no lock: the read waiting
