@@ -2,6 +2,7 @@
 
 #include "frame/launch/chiusura.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recinto.h"
 
 namespace {
@@ -15,6 +16,19 @@ SorveglianzaAzienda::SorveglianzaAzienda(DbAzienda& db, const QString& connessio
 {
     connect(&m_timer, &QTimer::timeout, this, &SorveglianzaAzienda::Controlla);
     m_timer.start(kMillisecondiControllo);
+    // The server ended the session, or the link broke: nothing more can be
+    // done on the company, and the statement's caller is never returned to,
+    // so that what it would show does not follow the message.
+    ImpostaAllaConnessioneChiusa([](const ErroreRuntime& errore) {
+        FineSenzaAgire(ErroreRuntime(
+            errore.numero(),
+            errore.descrizione() + QStringLiteral(". Il programma si chiude: aprire di nuovo il lavoro dal menu.")));
+    });
+}
+
+SorveglianzaAzienda::~SorveglianzaAzienda()
+{
+    ImpostaAllaConnessioneChiusa({});
 }
 
 void SorveglianzaAzienda::Controlla()

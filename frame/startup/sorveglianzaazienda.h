@@ -14,10 +14,14 @@ class DbAzienda;
 // shown, and the process ends with a code that is not 0, as a kill would
 // leave it. A job at work in the meantime meets the same refusal at its next
 // write, and the program stops as soon as its event loop runs.
+// While it lives, a statement that finds the company's server connection
+// closed (the server ended the session) stops the program the same way, with
+// that error: it is shown once, and the process ends with code 1.
 class SorveglianzaAzienda : public QObject {
     Q_OBJECT
 public:
     SorveglianzaAzienda(DbAzienda& db, const QString& connessione);
+    ~SorveglianzaAzienda() override;
 
 private:
     void Controlla();

@@ -2,8 +2,13 @@
 
 #include "platform/data/diagnosticaodbc.h"
 
+#include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -49,6 +54,9 @@ QString TestoPerUtente(long numero, Dialetto dialetto, const QString& testoDrive
     case ErroriDb::DatiBloccati:
         if (dialetto == Dialetto::Sqlite) return QStringLiteral("Database bloccato da un altro programma");
         return QStringLiteral("Dati bloccati da un altro utente");
+    case ErroriDb::ConnessioneFallita:
+        // A statement's: the connection was open.
+        return QStringLiteral("La connessione al server del database è stata chiusa: ") + testoDriver;
     default: return testoDriver;
     }
 }
@@ -109,8 +117,41 @@ long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
     if (stato == QLatin1String("40P01") || stato == QLatin1String("55P03")) return ErroriDb::DatiBloccati;
     if (stato == QLatin1String("42P01") || stato == QLatin1String("42S02")) return ErroriDb::TabellaInesistente;
     if (stato.startsWith(QLatin1String("28"))) return ErroriDb::AccessoNegato;
-    if (stato.startsWith(QLatin1String("08"))) return ErroriDb::ConnessioneFallita;
+    // 57P01 to 57P05: the server ended the session (an administrator, a
+    // shutdown, a crash, an idle session's timeout); the link is closed.
+    if (stato.startsWith(QLatin1String("08")) || stato.startsWith(QLatin1String("57P0")))
+        return ErroriDb::ConnessioneFallita;
     return ErroriDb::Generico;
+}
+
+// Whether the driver finds the server connection of `driver` closed: a
+// statement that failed on it may report no SQLSTATE of its own for that
+// (a statement being prepared says "S1000").
+bool ConnessioneChiusa(const QSqlDriver* driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+    SQLHANDLE connessione = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLUINTEGER chiusa = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(connessione, SQL_ATTR_CONNECTION_DEAD, &chiusa, 0, nullptr))
+           && chiusa == SQL_CD_TRUE;
+}
+
+std::function<void(const ErroreRuntime&)>& AllaConnessioneChiusa()
+{
+    static std::function<void(const ErroreRuntime&)> gestore;
+    return gestore;
+}
+
+// The error of a statement on a server connection, handed first to the
+// program's handler when it says that the connection is closed.
+ErroreRuntime ErroreServer(long numero, Dialetto dialetto, const QString& testoDriver, const QString& fonte)
+{
+    ErroreRuntime errore(numero, TestoPerUtente(numero, dialetto, testoDriver), fonte);
+    if (numero == ErroriDb::ConnessioneFallita && AllaConnessioneChiusa() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        AllaConnessioneChiusa()(errore);
+    return errore;
 }
 
 }  // namespace
@@ -118,15 +159,18 @@ long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
 ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte)
 {
     const QSqlError errore = query.lastError();
-    const long numero =
-        dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
-    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+    if (dialetto == Dialetto::Sqlite) {
+        const long numero = NumeroSqlite(errore);
+        return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+    }
+    const long numero = ConnessioneChiusa(query.driver()) ? ErroriDb::ConnessioneFallita
+                                                          : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
+    return ErroreServer(numero, dialetto, TestoErrore(errore), fonte);
 }
 
 ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte)
 {
-    const long numero = NumeroOdbc(diagnostica, dialetto);
-    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, diagnostica.testo), fonte);
+    return ErroreServer(NumeroOdbc(diagnostica, dialetto), dialetto, diagnostica.testo, fonte);
 }
 
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte)
@@ -139,4 +183,9 @@ ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, cons
 {
     const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : ErroriDb::Generico;
     return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+}
+
+void ImpostaAllaConnessioneChiusa(std::function<void(const ErroreRuntime& errore)> gestore)
+{
+    AllaConnessioneChiusa() = std::move(gestore);
 }

@@ -4,6 +4,7 @@
 #include "platform/util/errore.h"
 
 #include <QString>
+#include <functional>
 
 struct DiagnosticaOdbc;
 class QSqlError;
@@ -45,3 +46,10 @@ ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dia
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte);
 // The error of a failed connection-level call (open, begin, commit).
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte);
+
+// Called on the program's main thread with the error of a statement that
+// found its connection to the database server closed (the server ended its
+// session, or the link broke): nothing more can be done on it. Empty by
+// default: the error is only raised. A program that cannot go on without its
+// company ends there.
+void ImpostaAllaConnessioneChiusa(std::function<void(const ErroreRuntime& errore)> gestore);

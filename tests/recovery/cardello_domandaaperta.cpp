@@ -12,7 +12,9 @@
 // share that no longer answers; with CARDELLO_MACCHINA_SIMULATA=<name> it
 // runs as on the machine <name>, so that the others tell its end only from
 // its entry; with CARDELLO_SVUOTAMENTO_GUASTO=<ms>, the flush of the company
-// file when it stops itself waits that long and fails.
+// file when it stops itself waits that long and fails; with
+// CARDELLO_OK_DOPO_FILE=<path>, the hand presses comOk only once that file
+// exists.
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -91,6 +94,8 @@ int main(int argc, char** argv)
         static DomandaAperta utente;
         auto* attesa = new QTimer(qApp);
         QObject::connect(attesa, &QTimer::timeout, attesa, [attesa] {
+            const QString via = qEnvironmentVariable("CARDELLO_OK_DOPO_FILE");
+            if (!via.isEmpty() && !QFile::exists(via)) return;
             for (QWidget* finestra : QApplication::topLevelWidgets()) {
                 auto* form = qobject_cast<JobForm*>(finestra);
                 if (!form || !form->isVisible() || form->oiLoadOk() != 1) continue;
