@@ -2,7 +2,6 @@
 
 #include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/filesystemdirete.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/registroodbc.h"
@@ -110,24 +109,20 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     // the file: a reader that found the journal of a program whose locks it
     // cannot see would roll it back under that program.
     auto presenza = std::make_unique<PresenzaFile>(file, scrivibile);
-    // Through a network folder the others see this program only by its entry:
-    // without it, a program on the machine that holds the file could take its
-    // jobs for stopped, or switch the journal under it.
-    if (scrivibile && !presenza->ErroreVoce().isEmpty() && SuFileSystemDiRete(file)) {
-        throw ErroreRuntime(ErroriDb::Generico,
-                            presenza->ErroreVoce()
-                                + QStringLiteral(" L'azienda è su una cartella di rete, dove gli altri programmi "
-                                                 "vedono questo solo da lì: controllare i permessi della cartella."),
-                            FonteAperturaDb());
-    }
+    // A program writes the company only with an entry every other program
+    // reads: without it, a program through a share without SQLite's locks
+    // would open beside it unseen, on any file system. One that cannot write
+    // its entry reads the company as one it cannot write (MotivoSolaLettura
+    // says why, from ErroreVoce).
+    const bool scrive = scrivibile && presenza->ErroreVoce().isEmpty();
     presenza->ControllaVie();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
-    if (!scrivibile) {
+    if (!scrive) {
         // Nothing is written beside a file that cannot be written: a file on
         // the log that no program has open is read as it stands, since no
         // program can write it without creating the log's companions first.
-        if (SuRegistroSenzaCompagni(file)) {
+        if (!scrivibile && SuRegistroSenzaCompagni(file)) {
             db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         } else {
@@ -154,11 +149,11 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     }
     prova = QSqlQuery();
     try {
-        ImpostaGiornale(db, file, giornale, *presenza, !scrivibile);
+        ImpostaGiornale(db, file, giornale, *presenza, !scrive);
         // Asked to read only, a file that can be written is still opened for
         // writing, refusing every write: so that, the last to close it, this
         // connection folds the log back and removes its companions.
-        if (solaLettura && scrivibile) {
+        if (solaLettura && scrive) {
             QSqlQuery soloLettura(db);
             if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
                 throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, FonteAperturaDb());
