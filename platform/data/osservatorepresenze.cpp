@@ -254,9 +254,10 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
                              .processoFinito = contenuto.leggibile && ProcessoFinito(contenuto.processo),
                              .cambiata = osservata->cambiata});
         if (esito == EsitoPresenza::Rimossa) {
-            // Its program ended: nobody else removes it. Should the removal
-            // fail, the next reading judges it again.
-            ::unlink(QFile::encodeName(percorso).constData());
+            // Its program ended: nobody else removes it, nor the text it
+            // may have left half written beside it. Should the removal fail,
+            // the next reading judges it again.
+            RimuoviPresenza(m_cartella, nome);
             m_osservate.erase(osservata);
             continue;
         }

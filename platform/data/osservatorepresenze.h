@@ -34,9 +34,9 @@
 //    within one of its periods when its program runs, by the end of its
 //    staleness time otherwise.
 // A reader that has just started therefore takes every entry for present
-// until it has watched it. An entry that cannot be read as a whole (another
-// version's, or one being rewritten on a file system that shows a half
-// rewrite) is judged by its bytes, and may hold any key.
+// until it has watched it. An entry is always written whole and renamed into
+// place (presenzapropria.h): one that cannot be read (another version's, a
+// damaged one) is judged by its bytes, and may hold any key.
 //
 // A program taken as ended although it runs (its machine suspended, the
 // share unreachable for longer than the staleness time) is the limit of
