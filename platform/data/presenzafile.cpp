@@ -102,6 +102,10 @@ PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(Presenz
             presenza.erroreVoce.clear();
         } catch (const ErroreRuntime& errore) {
             presenza.erroreVoce = errore.descrizione();
+            // No entry says it holds the lock: held alone, it would tell another
+            // program of this computer that the locks of its way reach here.
+            if (presenza.viaBloccata) Blocca(presenza.descrittore, F_UNLCK, ByteVia);
+            presenza.viaBloccata = false;
         }
     }
     if (++presenza.connessioni == 1 && presenza.locale && presenza.descrittore >= 0)

@@ -24,11 +24,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -311,6 +313,30 @@ TEST_F(Presenze, LaPresenzaHaIPermessiDellAziendaESeNeVaConLaChiusura)
     }
     ::umask(maschera);
     EXPECT_FALSE(QFileInfo::exists(Cartella()));
+}
+
+// A program whose entry cannot be written (a file stands where the folder of
+// the entries goes) holds no lock on the byte of the ways either: held with
+// no entry saying so, that lock would tell another program of this computer
+// that the locks of its way reach here.
+TEST_F(Presenze, SenzaVoceNonTieneIlByteDellaVia)
+{
+    {
+        QFile alPostoDellaCartella(Cartella());
+        ASSERT_TRUE(alPostoDellaCartella.open(QIODevice::WriteOnly));
+    }
+    const PresenzaFile presenza(Azienda());
+    EXPECT_FALSE(presenza.ErroreVoce().isEmpty());
+    const int altra = ::open(QFile::encodeName(Azienda()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(altra, 0);
+    struct flock blocco = {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = 0x40000401;
+    blocco.l_len = 1;
+    EXPECT_EQ(::fcntl(altra, F_OFD_GETLK, &blocco), 0);
+    EXPECT_EQ(blocco.l_type, F_UNLCK);
+    ::close(altra);
 }
 
 // The counter of this program's own entry, as its file holds it now.
