@@ -22,11 +22,6 @@
 
 namespace {
 
-QString FonteAperturaDb()
-{
-    return QStringLiteral("DbAzienda.ApriConnessione");
-}
-
 [[noreturn]] void Fallita(QSqlDatabase& db, const QString& nomeConn, const ErroreRuntime& errore)
 {
     db.close();
@@ -101,8 +96,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                               std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            FonteAperturaDb());
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file));
     }
     const bool scrivibile = Scrivibile(file);
     // The presence first, and the others' ways judged, before SQLite reads
@@ -129,7 +123,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         }
     }
-    if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteAperturaDb()));
+    if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString()));
     // Before the first read: every read from here on waits while another
     // program writes the file, however that program holds it.
     const auto attesa = std::make_shared<AttesaOccupato>(db, file, presenza->VocePropria());
@@ -139,12 +133,11 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
     if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const ErroreRuntime errore = daMostrare(ErroreIstruzione(prova, Dialetto::Sqlite, FonteAperturaDb()));
+        const ErroreRuntime errore = daMostrare(ErroreIstruzione(prova, Dialetto::Sqlite, QString()));
         prova = QSqlQuery();
         Fallita(db, nomeConn,
                 errore.numero() == ErroriDb::FormatoNonRiconosciuto ? ErroreRuntime(
-                    errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file),
-                    FonteAperturaDb())
+                    errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file))
                                                                     : errore);
     }
     prova = QSqlQuery();
@@ -156,7 +149,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
         if (solaLettura && scrive) {
             QSqlQuery soloLettura(db);
             if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
-                throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, FonteAperturaDb());
+                throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, QString());
         }
     } catch (const ErroreRuntime& errore) {
         Fallita(db, nomeConn, daMostrare(errore));
@@ -193,7 +186,7 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
         const QString testo = db.lastError().text().trimmed();
         Fallita(db, nomeConn,
                 ErroreRuntime(LoginRifiutato(testo) ? ErroriDb::AccessoNegato : ErroriDb::ConnessioneFallita,
-                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo), FonteAperturaDb()));
+                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo)));
     }
     return db;
 }

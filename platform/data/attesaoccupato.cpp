@@ -17,11 +17,6 @@
 
 namespace {
 
-QString FonteAttesaOccupato()
-{
-    return QStringLiteral("DbAzienda");
-}
-
 // A wait says so once it has lasted this long, then again every slice.
 constexpr qint64 kAvvisoOccupatoMs = 1000;
 constexpr qint64 kFettaOccupatoMs = 250;
@@ -91,15 +86,13 @@ bool AttesaAltroProgrammaAbbandonata()
 ErroreRuntime ErroreLetturaAnnullata()
 {
     return ErroreRuntime(ErroriDb::DatiBloccati,
-                         QStringLiteral("Lettura annullata: un altro programma sta ancora scrivendo nell'azienda."),
-                         FonteAttesaOccupato());
+                         QStringLiteral("Lettura annullata: un altro programma sta ancora scrivendo nell'azienda."));
 }
 
 ErroreRuntime ErroreScritturaAnnullata()
 {
     return ErroreRuntime(ErroriDb::DatiBloccati,
-                         QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."),
-                         FonteAttesaOccupato());
+                         QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."));
 }
 
 AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file,
@@ -207,7 +200,7 @@ bool AttesaOccupato::Attendi(int volte)
         FineAvviso();
         return false;
     } catch (const std::exception& errore) {
-        m_errore = ErroreRuntime(ErroriDb::Generico, QString::fromLocal8Bit(errore.what()), FonteAttesaOccupato());
+        m_errore = ErroreRuntime(ErroriDb::Generico, QString::fromLocal8Bit(errore.what()));
         FineAvviso();
         return false;
     }

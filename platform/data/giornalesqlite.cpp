@@ -16,11 +16,6 @@
 
 namespace {
 
-QString FonteGiornaleSqlite()
-{
-    return QStringLiteral("DbAzienda.ApriConnessione");
-}
-
 // The pages of the write-ahead log after which a commit folds it back into the file.
 constexpr int kPagineRegistro = 4000;
 
@@ -28,7 +23,7 @@ constexpr int kPagineRegistro = 4000;
 QString Pragma(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, QString());
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
@@ -40,8 +35,7 @@ ErroreRuntime RegistroSuRete(const QString& file)
                        "sicurezza: aprire l'azienda dal computer che ha il file nei suoi dischi, oppure lì, con tutti "
                        "i programmi chiusi, riportarlo al giornale di rollback (cardello --aggiorna-azienda "
                        "--giornale-rollback <file dell'azienda>).")
-            .arg(QDir::toNativeSeparators(file)),
-        FonteGiornaleSqlite());
+            .arg(QDir::toNativeSeparators(file)));
 }
 
 bool SuRegistro(const QSqlDatabase& db)
@@ -63,7 +57,7 @@ bool ApertaInRete(const QSqlDatabase& db)
 void EseguiGiornale(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, QString());
 }
 
 // With the file taken for this program alone: every session still recorded
@@ -82,7 +76,7 @@ void ChiudiSessioni(const QSqlDatabase& db, bool soloQui)
         QSqlQuery q(db);
         q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
         q.addBindValue(QDateTime::currentDateTime());
-        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteGiornaleSqlite());
+        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, QString());
         if (soloQui) EseguiGiornale(db, QStringLiteral("DELETE FROM AperturaInRete"));
         EseguiGiornale(db, QStringLiteral("COMMIT"));
     } catch (const ErroreRuntime&) {
@@ -119,8 +113,7 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
     return ErroreRuntime(ErroriDb::DatiBloccati,
                          QStringLiteral("Il file dell'azienda '%1' è aperto da %2: %3 su ogni postazione e ripetere "
                                         "l'operazione.")
-                             .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)),
-                         FonteGiornaleSqlite());
+                             .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)));
 }
 
 // A file whose journal is to be switched: it exists (3024) and it and its
@@ -128,14 +121,13 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
 void ControllaFileDaCambiare(const QString& file)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            FonteGiornaleSqlite());
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file));
     }
     const QByteArray percorso = QFile::encodeName(file);
     const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
     if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
         || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
-        throw ErroreSqlite(8, QString(), FonteGiornaleSqlite());  // SQLITE_READONLY: the company file cannot be written
+        throw ErroreSqlite(8, QString(), QString());  // SQLITE_READONLY: the company file cannot be written
 }
 
 }  // namespace
@@ -172,8 +164,7 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
                     QStringLiteral("Il database '%1' va aperto con il giornale di rollback, ma un altro programma lo "
                                    "tiene aperto con il registro WAL: chiudere gli altri programmi che lo usano e "
                                    "riprovare.")
-                        .arg(file),
-                    FonteGiornaleSqlite());
+                        .arg(file));
             }
             registro = false;
         }
@@ -204,7 +195,7 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(file);
         const auto chiudi = qScopeGuard([&db] { db.close(); });
-        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteGiornaleSqlite());
+        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString());
         registro = SuRegistro(db);
         const bool rete = SuFileSystemDiRete(file);
         if (rete && registro) throw RegistroSuRete(file);
@@ -228,7 +219,7 @@ bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
     db.setDatabaseName(file);
     const auto chiudi = qScopeGuard([&db] { db.close(); });
-    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, FonteGiornaleSqlite());
+    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString());
     if (!SuRegistro(db)) return false;
     if (SuFileSystemDiRete(file)) throw RegistroSuRete(file);
     if (!presenza.Esclusiva(true)) throw ApertoDaAltri(file, presenza.Ostacoli());

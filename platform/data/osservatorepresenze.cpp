@@ -30,10 +30,8 @@ constexpr int kPeriodoIgnoto = 1000;
 
 ErroreRuntime ErroreCartella(const QString& cartella, int codice)
 {
-    return ErroreRuntime(3000,
-                         QStringLiteral("Impossibile leggere le presenze dei programmi nella cartella '%1': %2.")
-                             .arg(cartella, MotivoSistema(codice)),
-                         QStringLiteral("Presenze"));
+    return ErroreRuntime(3000, QStringLiteral("Impossibile leggere le presenze dei programmi nella cartella '%1': %2.")
+                                   .arg(cartella, MotivoSistema(codice)));
 }
 
 // The listings kept while an ElencoPresenzeCongelato lives, by folder; none otherwise.

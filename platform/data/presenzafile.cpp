@@ -226,8 +226,7 @@ void PresenzaFile::AttendiSenzaEsclusive()
                                 QStringLiteral("Il file dell'azienda '%1' è preso in uso esclusivo da un altro "
                                                "programma (un aggiornamento o un cambio di giornale): riprovare "
                                                "quando avrà terminato.")
-                                    .arg(QDir::toNativeSeparators(m_chiave)),
-                                QStringLiteral("DbAzienda.ApriConnessione"));
+                                    .arg(QDir::toNativeSeparators(m_chiave)));
         }
         QThread::msleep(50);
     }

@@ -21,8 +21,7 @@ ErroreRuntime Errore(const QString& cartella, int codice)
 {
     return ErroreRuntime(3000,
                          QStringLiteral("Impossibile registrare la presenza del programma nella cartella '%1': %2.")
-                             .arg(cartella, MotivoSistema(codice)),
-                         QStringLiteral("Presenze"));
+                             .arg(cartella, MotivoSistema(codice)));
 }
 
 // The name of this program's entry: its host (letters, digits, "-", "_" and
