@@ -11,6 +11,7 @@
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/util/errore.h"
+#include "tests/support/macchinacarica.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -447,33 +448,6 @@ TEST_F(Presenze, UnaRiscritturaBloccataOltreCinquePeriodiFermaIlProgramma)
     EXPECT_EQ(ContatoreDi(Cartella(), voce), 1u);
 }
 
-// The machine kept busy: a spinning thread per core while the value lives.
-class NucleiOccupati {
-public:
-    NucleiOccupati()
-    {
-        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < n; ++i)
-            m_fili.emplace_back([this] {
-                unsigned long conto = 0;
-                while (!m_fine.load(std::memory_order_relaxed)) conto = conto * 3 + 1;
-                m_conto += conto;
-            });
-    }
-    ~NucleiOccupati()
-    {
-        m_fine = true;
-        for (std::thread& filo : m_fili) filo.join();
-    }
-    NucleiOccupati(const NucleiOccupati&) = delete;
-    NucleiOccupati& operator=(const NucleiOccupati&) = delete;
-
-private:
-    std::atomic<bool> m_fine{false};
-    std::atomic<unsigned long> m_conto{0};
-    std::vector<std::thread> m_fili;
-};
-
 // A program rewrites its entry as fast as it can for two seconds, beside its
 // own short period, on a busy machine: another that reads the folder all the
 // while finds the entry at every reading, and always whole.
@@ -481,7 +455,7 @@ TEST_F(Presenze, UnaVoceRiscrittaSiLeggeSempreIntera)
 {
     const PeriodoPresenzeSimulato periodo(50);
     PresenzaPropria voce(Azienda());
-    const NucleiOccupati occupati;
+    const MacchinaCarica occupati;
     std::atomic<bool> fine = false;
     int riscritture = 0;
     std::thread scrittore([&] {
