@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,10 @@ void AttendiForm(MenuSostitutivo& menu, const QString& chiaveSec, const QString&
     const QDeadlineTimer scadenza(kAttesaMassimaMs);
     QTimer sollecito;
     sollecito.setInterval(300);
+    // A command that fails on a link the program closed meanwhile leaves the
+    // wait to the program's end; any other failure ends the wait and is
+    // raised after the event loop, never through it.
+    std::optional<ErroreRuntime> fallito;
     QObject::connect(&sollecito, &QTimer::timeout, &attesa, [&] {
         if (!menu.InEsecuzione(chiaveSec) || scadenza.hasExpired()) {
             attesa.quit();
@@ -34,12 +39,23 @@ void AttendiForm(MenuSostitutivo& menu, const QString& chiaveSec, const QString&
         }
         if (!menu.Collegato(chiaveSec)) return;
         sollecito.stop();
-        menu.InviaComando(chiaveSec, QStringLiteral("preppassaa"), QString());
+        try {
+            menu.InviaComando(chiaveSec, QStringLiteral("preppassaa"), QString());
+        } catch (const ErroreRuntime& e) {
+            if (!menu.Collegato(chiaveSec)) {
+                sollecito.start();
+                return;
+            }
+            fallito = e;
+            attesa.quit();
+            return;
+        }
         if (!annunciata) sollecito.start();
     });
     sollecito.start();
     if (!annunciata) attesa.exec();
     QObject::disconnect(collegamento);
+    if (fallito && !annunciata) throw *fallito;
     if (!annunciata)
         throw ErroreRuntime(0, QStringLiteral("Il programma %1 non ha aperto la finestra %2").arg(chiaveSec, nomeForm));
 }

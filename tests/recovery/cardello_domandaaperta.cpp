@@ -14,7 +14,9 @@
 // its entry; with CARDELLO_SVUOTAMENTO_GUASTO=<ms>, the flush of the company
 // file when it stops itself waits that long and fails; with
 // CARDELLO_OK_DOPO_FILE=<path>, the hand presses comOk only once that file
-// exists.
+// exists; with CARDELLO_FERMA_ALLA_DOMANDA set, the program stops itself
+// (SIGSTOP) as soon as the question shows, before it serves anything else,
+// and goes on when it is sent SIGCONT.
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -55,6 +58,7 @@ public:
         Stampa(QStringLiteral("domanda aperta [%1]: %2").arg(titolo, r.psLabel));
         if (const int sospesa = qEnvironmentVariableIntValue("CARDELLO_RISCRITTURA_SOSPESA"); sospesa > 0)
             m_sospesa.emplace(sospesa);
+        if (qEnvironmentVariableIsSet("CARDELLO_FERMA_ALLA_DOMANDA")) std::raise(SIGSTOP);
         const int risposta = m_reale.MostraMsgCom(r);
         Stampa(QStringLiteral("domanda chiusa [%1]: %2 -> %3").arg(titolo, r.psLabel).arg(risposta));
         return risposta;

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -44,8 +45,11 @@ constexpr int kPeriodiSospesa = 10;
 
 // How the test makes the others take the program for ended, once the program shows what it waits for.
 enum class ComeFinisce {
-    VoceTolta,           // its entry removed, as another program removes a stale one
-    Fermato,             // stopped (SIGSTOP) for kPeriodiFermo periods, then resumed
+    VoceTolta,  // its entry removed, as another program removes a stale one
+    // Stopped (it stops itself as its question shows, before it serves the
+    // menu's next command) for kPeriodiFermo periods, then resumed: the
+    // command that reached it meanwhile is served when it wakes.
+    Fermato,
     RiscritturaSospesa,  // every rewrite of its entry hangs for kPeriodiSospesa periods
 };
 
@@ -59,7 +63,20 @@ struct Corsa {
     // Why a program of another way, without the locks, could not open the
     // company once the program ended (RifiutoDaUnAltraVia); empty when it could.
     QString rifiutoAltraVia;
+    // Fermato: a command of the menu reached the stopped program.
+    bool comandoInAttesa = false;
 };
+
+// The parent of process `processo`; 0 once it is gone.
+qint64 Genitore(qint64 processo)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(processo));
+    if (!stato.open(QIODevice::ReadOnly)) return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const QByteArray testo = stato.readAll();
+    const QList<QByteArray> campi = testo.mid(testo.lastIndexOf(')') + 2).split(' ');
+    return campi.size() > 1 ? campi.at(1).toLongLong() : 0;
+}
 
 class ProgrammaTerminatoE2E : public ::testing::Test {
 protected:
@@ -88,6 +105,7 @@ protected:
         if (come == ComeFinisce::RiscritturaSospesa)
             ambiente.insert(QStringLiteral("CARDELLO_RISCRITTURA_SOSPESA"),
                             QString::number(kPeriodiSospesa * kPeriodoPresenze));
+        if (come == ComeFinisce::Fermato) ambiente.insert(QStringLiteral("CARDELLO_FERMA_ALLA_DOMANDA"), "1");
         for (auto v = variabili.cbegin(); v != variabili.cend(); ++v) ambiente.insert(v.key(), v.value());
         menu.setProcessEnvironment(ambiente);
         menu.setProcessChannelMode(QProcess::MergedChannels);
@@ -98,9 +116,11 @@ protected:
                     "--data-lavoro", "15/03/2026", "--programma", programma, "--lancia", "frmUnLockDdt",
                     "--attendi-form", "frmUnLockDdt", "--attendi-fine"});
         qint64 processo = 0;
-        // A program that did not stop is killed, so that it outlives neither the test nor its menu.
+        // A program that did not stop is killed, so that it outlives neither
+        // the test nor its menu: only while it is still the menu's child, as
+        // the number of a program that ended may already be another's.
         const auto fine = qScopeGuard([&] {
-            if (processo > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(processo)))
+            if (processo > 0 && menu.state() != QProcess::NotRunning && Genitore(processo) == menu.processId())
                 ::kill(static_cast<pid_t>(processo), SIGKILL);
             if (menu.state() != QProcess::NotRunning) {
                 menu.kill();
@@ -133,8 +153,12 @@ protected:
             if (come == ComeFinisce::VoceTolta) QFile::remove(voci.filePath(voce));
         }
         if (come == ComeFinisce::Fermato) {
-            ::kill(static_cast<pid_t>(processo), SIGSTOP);
-            QThread::msleep(kPeriodiFermo * kPeriodoPresenze);
+            QElapsedTimer fermo;
+            fermo.start();
+            // The menu asks the program, whose window it has not yet seen
+            // announced, to announce it: the request waits for the program.
+            corsa.comandoInAttesa = leggi(QStringLiteral("comando preppassaa a K1"), kPeriodoPresenze);
+            QThread::msleep(std::max<qint64>(0, kPeriodiFermo * kPeriodoPresenze - fermo.elapsed()));
             ::kill(static_cast<pid_t>(processo), SIGCONT);
         }
         QElapsedTimer fermata;
@@ -142,6 +166,8 @@ protected:
         if (leggi(QStringLiteral("programma K1 terminato"), kAttesaFine)) corsa.fermataMs = fermata.elapsed();
         menu.waitForFinished(kAttesaFine);
         corsa.uscita += QString::fromUtf8(menu.readAll());
+        // Neither the program nor the menu lets an error out through its event loop.
+        EXPECT_FALSE(corsa.uscita.contains(QStringLiteral("Qt has caught an exception"))) << corsa.uscita.toStdString();
         // Before any other opening, which may judge the entry stale and remove it.
         corsa.vociDopo = static_cast<int>(QDir(voci.path()).entryList(QDir::Files).size());
         corsa.rifiutoAltraVia = RifiutoDaUnAltraVia();
@@ -253,6 +279,7 @@ TEST_F(ProgrammaTerminatoE2E, UnProgrammaFermatoTogliLaSuaPresenzaUscendo)
     const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"),
                            ComeFinisce::Fermato, {{"CARDELLO_MACCHINA_SIMULATA", "portatile-3"}});
     ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+    EXPECT_TRUE(c.comandoInAttesa) << c.uscita.toStdString();
     EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
     EXPECT_LT(c.fermataMs, 2 * kPeriodoPresenze) << c.uscita.toStdString();
     EXPECT_CONTAINS(c.uscita, Messaggio());
@@ -277,6 +304,7 @@ TEST_F(ProgrammaTerminatoE2E, UnoSvuotamentoFallitoLasciaLaPresenzaAllAmministra
             QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"), ComeFinisce::Fermato,
             {{"CARDELLO_MACCHINA_SIMULATA", "portatile-3"}, {"CARDELLO_SVUOTAMENTO_GUASTO", attesa}});
         ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+        EXPECT_TRUE(c.comandoInAttesa) << c.uscita.toStdString();
         EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
         EXPECT_LT(c.fermataMs, 2 * kPeriodoPresenze) << c.uscita.toStdString();
         EXPECT_CONTAINS(c.uscita, ComandoAmministratore());
