@@ -20,6 +20,7 @@
 #include "tests/support/montaggiofuse.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,6 +73,28 @@ protected:
         processo.setProcessEnvironment(ambiente);
         processo.start(m_programma, QStringList{via} + m_recupero);
         ASSERT_TRUE(AttendiFermo(processo)) << "P1 non si è fermato: " << processo.readAllStandardError().toStdString();
+    }
+
+    // Empty while `processo` is still stopped where AvviaFermo left it; else
+    // how it ended or what it is doing. A stopped program does nothing by
+    // itself: one found ended was killed from outside the test (a signal),
+    // and what the others did next (the next opener rolls its journal back
+    // as a crashed writer's) says nothing about the stall.
+    static std::string NonFermo(QProcess& processo)
+    {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(processo.processId()));
+        if (stato.open(QIODevice::ReadOnly)) {
+            // "pid (name) state ...": the name may hold spaces and parentheses.
+            const QByteArray riga = stato.readAll();
+            const qsizetype fine = riga.lastIndexOf(") ");
+            if (fine >= 0 && riga.size() > fine + 2 && riga.at(fine + 2) == 'T') return {};
+        }
+        if (!processo.waitForFinished(30000)) return "P1 non è più fermo e non è terminato";
+        if (processo.exitStatus() == QProcess::CrashExit)
+            return "P1 è stato terminato dal segnale " + std::to_string(processo.exitCode())
+                   + " mentre era fermo: un segnale da fuori della prova";
+        return "P1 non è più fermo: è terminato con codice " + std::to_string(processo.exitCode()) + ", "
+               + processo.readAllStandardError().toStdString();
     }
 
     GiornaleDeiProcessi m_giornale;
@@ -160,6 +183,7 @@ TEST_F(CasoStallo, LoStessoMontaggioNonToglieLaVoceDelProgrammaFermo)
         AltroProgramma accanto(suMontaggio, {.utente = QStringLiteral("ROSSI"), .rifiutabile = true});
         EXPECT_EQ(accanto.Avvio(), QStringLiteral("pronto"));
         QThread::msleep(3 * kMsFerma);
+        ASSERT_EQ(NonFermo(p1), "");
         EXPECT_TRUE(tenuta()) << "tolta dal programma aperto accanto";
         accanto.Termina();
     }
@@ -175,15 +199,18 @@ TEST_F(CasoStallo, LoStessoMontaggioNonToglieLaVoceDelProgrammaFermo)
         const QString uscita = QString::fromUtf8(prova.readAll());
         EXPECT_TRUE(uscita.contains(QStringLiteral("Il lavoro è in corso in un altro programma")))
             << uscita.toStdString();
+        ASSERT_EQ(NonFermo(p1), "") << "durante il recupero sullo stesso montaggio: " << uscita.toStdString();
         EXPECT_TRUE(tenuta()) << "tolta dal programma che ha provato il recupero: " << uscita.toStdString();
     }
     QString uscita;
     EXPECT_FALSE(CorsaFinita(m_programma, QStringList{stallo} + m_recupero, &uscita));
     EXPECT_TRUE(uscita.contains(QStringLiteral("rifiutata 3260 "))) << uscita.toStdString();
+    ASSERT_EQ(NonFermo(p1), "");
     EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
 
     riprendi();
     ASSERT_TRUE(p1.waitForFinished(120000));
+    EXPECT_EQ(p1.exitStatus(), QProcess::NormalExit) << "P1 terminato dal segnale " << p1.exitCode();
     EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
     EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
     const Istantanea fine = AziendaCopiabile::Foto(stallo);
