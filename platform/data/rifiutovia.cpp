@@ -36,6 +36,11 @@ ErroreRuntime RifiutoVia(const QString& file, const AltraPresenza& altra, const 
                      "Questo programma la raggiunge per %1, che non porta i blocchi del database agli "
                      "altri programmi")
                      .arg(propria.nome);
+    } else if (!viaAltro.isEmpty()) {
+        perche = QStringLiteral(
+                     "Quella via non porta i blocchi del database agli altri programmi, e questo programma la "
+                     "raggiunge per %1")
+                     .arg(propria.nome);
     } else {
         perche = QStringLiteral(
                      "Quel programma la raggiunge per una via che non porta i blocchi del database agli "
