@@ -17,10 +17,6 @@
 
 namespace {
 
-// A wait says so once it has lasted this long, then again every slice.
-constexpr qint64 kAvvisoOccupatoMs = 1000;
-constexpr qint64 kFettaOccupatoMs = 250;
-
 // The pauses between two tries, as SQLite's busy timeout makes them: short at
 // first, so that a brief write costs little, then a tenth of a second.
 constexpr std::array<qint64, 12> kPauseOccupato = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};

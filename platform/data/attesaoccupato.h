@@ -36,6 +36,12 @@ bool AttesaAltroProgrammaAbbandonata();
 ErroreRuntime ErroreLetturaAnnullata();
 ErroreRuntime ErroreScritturaAnnullata();
 
+// A wait for another program's write says so once it has lasted this long,
+// then again every slice, and tries again every slice where it cannot wait
+// inside SQLite (the window repaints meanwhile).
+inline constexpr qint64 kAvvisoOccupatoMs = 1000;
+inline constexpr qint64 kFettaOccupatoMs = 250;
+
 // How long a read waits for another program's write where the connection
 // runs on another SQLite library than the program's, and only a busy
 // timeout can be set.

@@ -50,12 +50,6 @@ QString PuntoDiRipristino(int livello)
     return QStringLiteral("cardello_livello_%1").arg(livello);
 }
 
-// While the first write of an opening waits for another program's write,
-// it tries again every this long, so that the program's window repaints.
-constexpr qint64 kFettaAttesaMs = 250;
-// It says that it waits once it has waited this long.
-constexpr qint64 kAvvisoAttesaMs = 1000;
-
 // An action after a commit runs when the work it followed already stands: a
 // failure of its own cannot undo that work, nor make the commit look failed
 // to its caller, so it is written to the log.
@@ -622,7 +616,7 @@ void Connessione::IniziaAttendendo()
     QElapsedTimer tempo;
     tempo.start();
     bool avvisato = false;
-    ImpostaAttesaOccupato(kFettaAttesaMs);
+    ImpostaAttesaOccupato(kFettaOccupatoMs);
     const auto fine = qScopeGuard([&] {
         ImpostaAttesaOccupato(m_attesaOccupato);
         if (avvisato) AvvisaAttesaAltroProgramma(false);
@@ -635,7 +629,7 @@ void Connessione::IniziaAttendendo()
             if (errore.numero() != ErroriDb::DatiBloccati) throw;
             if (tempo.elapsed() >= m_attesaOccupato && !m_verifica->AltriAlLavoro()) throw;
         }
-        if (tempo.elapsed() >= kAvvisoAttesaMs) {
+        if (tempo.elapsed() >= kAvvisoOccupatoMs) {
             avvisato = true;
             AvvisaAttesaAltroProgramma(true);
             if (AttesaAltroProgrammaAbbandonata()) throw ErroreScritturaAnnullata();
