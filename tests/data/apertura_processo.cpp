@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         }
         db.ChiudiConnessione(conn);
     } catch (const ErroreRuntime& errore) {
-        ProgrammaFiglio::Scrivi(QStringLiteral("errore %1 %2").arg(errore.numero()).arg(errore.descrizione()));
+        ProgrammaFiglio::ScriviErrore(errore);
         return 1;
     }
     ProgrammaFiglio::Scrivi(QStringLiteral("fine"));

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         programma.ApriAzienda(programma.Argomento(0));
         ProgrammaFiglio::Scrivi(QStringLiteral("aperta"));
     } catch (const ErroreRuntime& errore) {
-        ProgrammaFiglio::Scrivi(QStringLiteral("errore %1 %2").arg(errore.numero()).arg(errore.descrizione()));
+        ProgrammaFiglio::ScriviErrore(errore);
     }
     return 1;
 }

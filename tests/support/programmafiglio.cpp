@@ -151,6 +151,11 @@ void ProgrammaFiglio::Scrivi(const QString& riga)
     std::fflush(stdout);
 }
 
+void ProgrammaFiglio::ScriviErrore(const ErroreRuntime& errore)
+{
+    Scrivi(QStringLiteral("errore %1 %2").arg(errore.numero()).arg(errore.descrizione()));
+}
+
 QByteArray ProgrammaFiglio::Pausa(const QString& riga)
 {
     Scrivi(riga);

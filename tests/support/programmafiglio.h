@@ -8,6 +8,7 @@
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
+#include "platform/util/errore.h"
 #include "tests/support/menuprova.h"
 
 #include <QByteArray>
@@ -121,6 +122,8 @@ public:
 
     // Writes one line on the standard output at once.
     static void Scrivi(const QString& riga);
+    // Writes "errore <number> <text>" for `errore`, as the tests read a failure.
+    static void ScriviErrore(const ErroreRuntime& errore);
     // Writes `riga` and waits for a line of the standard input: that line.
     static QByteArray Pausa(const QString& riga);
 
