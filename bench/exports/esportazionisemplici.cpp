@@ -1,8 +1,10 @@
 #include "bench/exports/esportazionisemplici.h"
 
+#include "bench/exports/filesemplice.h"
 #include "bench/exports/misuraprocesso.h"
+#include "bench/exports/righesemplici.h"
+#include "bench/exports/traduzioni.h"
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/arith/livello_assente.h"
 #include "frame/config/configurazione.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/files/codifica1252.h"
@@ -20,18 +22,14 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryFile>
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -43,171 +41,7 @@ using FormatoValori::NumeroInvariante;
 using FormatoValori::Semplice;
 
 // ---------------------------------------------------------------------------
-// Reading
-
-// A column of a plain query: the table (or its alias) it is read from, its
-// name and spelling in the catalogue, its type.
-struct Colonna {
-    QString tabella;
-    QString nome;
-    QString grafia;
-    int tipo = TipoTesto;
-};
-
-// The columns of a SELECT, whole tables and single columns, with the types
-// the catalogue gives them, so that each value is taken as the program takes
-// it (amounts and doubles as doubles, dates as dates, Null apart).
-class Colonne {
-public:
-    Colonne(DbAzienda& db, const QString& conn) : m_db(db), m_conn(conn) {}
-
-    // Every column of `tabella`, in the catalogue's order, read from `alias` when given.
-    Colonne& Tutte(const QString& tabella, const QString& alias = QString())
-    {
-        for (const CampoTabella& c : Campi(tabella))
-            m_colonne.append({alias.isEmpty() ? tabella : alias, c.nome, c.grafia, c.tipo});
-        return *this;
-    }
-    // One column of `tabella`, read from `alias` when given.
-    Colonne& Una(const QString& tabella, const QString& colonna, const QString& alias = QString())
-    {
-        Colonna c{alias.isEmpty() ? tabella : alias, colonna, colonna, TipoTesto};
-        for (const CampoTabella& campo : Campi(tabella)) {
-            if (campo.nome.compare(colonna, Qt::CaseInsensitive) == 0) {
-                c.nome = campo.nome;
-                c.grafia = campo.grafia;
-                c.tipo = campo.tipo;
-            }
-        }
-        m_colonne.append(c);
-        return *this;
-    }
-
-    // A column computed by `espressione`, of type `tipo`.
-    Colonne& Espressione(const QString& espressione, int tipo)
-    {
-        m_colonne.append({QString(), espressione, espressione, tipo});
-        return *this;
-    }
-
-    QString Testo() const
-    {
-        QStringList testo;
-        for (const Colonna& c : m_colonne) testo << (c.tabella.isEmpty() ? c.nome : c.tabella + u'.' + c.nome);
-        return testo.join(QStringLiteral(", "));
-    }
-    // The index of `tabella.colonna`; raises ErroreRuntime when the SELECT has none.
-    int Indice(const QString& tabella, const QString& colonna) const
-    {
-        for (qsizetype i = 0; i < m_colonne.size(); ++i) {
-            if (m_colonne[i].tabella.compare(tabella, Qt::CaseInsensitive) == 0
-                && m_colonne[i].nome.compare(colonna, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        throw ErroreRuntime(0, QStringLiteral("Colonna assente: %1.%2").arg(tabella, colonna));
-    }
-    const QList<Colonna>& Elenco() const { return m_colonne; }
-    QList<CampoTabella> Campi(const QString& tabella)
-    {
-        auto trovati = m_campi.constFind(tabella.toLower());
-        if (trovati == m_campi.constEnd()) trovati = m_campi.insert(tabella.toLower(), m_db.Campi(m_conn, tabella));
-        return *trovati;
-    }
-
-private:
-    DbAzienda& m_db;
-    QString m_conn;
-    QList<Colonna> m_colonne;
-    QHash<QString, QList<CampoTabella>> m_campi;
-};
-
-// A value as the program reads a column of type `tipo`.
-QVariant Tipizza(const QVariant& valore, int tipo)
-{
-    if (!valore.isValid() || valore.isNull()) return QVariant();
-    bool ok = false;
-    switch (tipo) {
-    case TipoValuta:
-    case TipoDouble:
-    case TipoSingolo: {
-        const double d = valore.toDouble(&ok);
-        return ok ? QVariant(d) : valore;
-    }
-    case TipoIntero:
-    case TipoLungo: {
-        const qlonglong n = valore.toLongLong(&ok);
-        return ok ? QVariant(n) : valore;
-    }
-    case TipoData: {
-        if (valore.typeId() == QMetaType::QDate || valore.typeId() == QMetaType::QDateTime) return valore;
-        const QString testo = valore.toString();
-        if (testo.size() <= 10) {
-            const QDate data = QDate::fromString(testo, Qt::ISODate);
-            return data.isValid() ? QVariant(data) : valore;
-        }
-        const QDateTime ora = QDateTime::fromString(QString(testo).replace(u' ', u'T'), Qt::ISODate);
-        return ora.isValid() ? QVariant(ora) : valore;
-    }
-    default: return valore.typeId() == QMetaType::QString ? valore : QVariant(valore.toString());
-    }
-}
-
-// The rows of a plain query, read forward by index, each value typed by its column.
-class Righe {
-public:
-    Righe(const ContestoAzienda& contesto, const QString& sql, const Colonne& colonne, const QVariantList& valori = {})
-        : m_query(contesto.db->Database(contesto.connessione))
-    {
-        for (const Colonna& c : colonne.Elenco()) m_tipi.push_back(c.tipo);
-        m_query.setForwardOnly(true);
-        bool riuscita = false;
-        if (valori.isEmpty()) {
-            riuscita = m_query.exec(sql);
-        } else {
-            riuscita = m_query.prepare(sql);
-            for (qsizetype i = 0; riuscita && i < valori.size(); ++i) m_query.bindValue(int(i), valori[i]);
-            riuscita = riuscita && m_query.exec();
-        }
-        if (!riuscita) throw ErroreRuntime(0, m_query.lastError().text() + QStringLiteral(": ") + sql);
-        if (m_query.record().count() != int(m_tipi.size()))
-            throw ErroreRuntime(0, QStringLiteral("Colonne inattese: ") + sql);
-        m_lettura = std::make_unique<LetturaSemplice>(m_query);
-    }
-    bool Avanza() { return m_lettura->Avanza(); }
-    QVariant Valore(int i) { return Tipizza(m_lettura->Valore(i), m_tipi[size_t(i)]); }
-    QString Testo(int i) { return Semplice(Valore(i)); }
-
-private:
-    QSqlQuery m_query;
-    std::vector<int> m_tipi;
-    std::unique_ptr<LetturaSemplice> m_lettura;
-};
-
-// ---------------------------------------------------------------------------
 // Writing
-
-// An output file written as the records come, synced when it is closed.
-class FileSemplice {
-public:
-    explicit FileSemplice(const QString& nome) : m_file(nome)
-    {
-        if (!m_file.open(QIODevice::WriteOnly)) throw ErroreRuntime(0, QStringLiteral("File non aperto: ") + nome);
-    }
-    void Scrivi(const QByteArray& byte)
-    {
-        if (m_file.write(byte) != byte.size())
-            throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + m_file.fileName());
-    }
-    void Chiudi()
-    {
-        if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
-            throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + m_file.fileName());
-        m_file.close();
-    }
-
-private:
-    QFile m_file;
-};
 
 // The records of a section whose count goes before it: written ahead to a
 // temporary file, then copied after the header a block at a time.
@@ -305,37 +139,6 @@ QString Condizione(const ContestoAzienda& contesto, const QStringList& colonne, 
     }
     return parti.join(QStringLiteral(" Or "));
 }
-
-// The codes of the company's translation table (TabTrascod) for keys of one
-// code, read once: a code without a row stays as it is; an empty one is empty.
-class Traduzioni {
-public:
-    explicit Traduzioni(const ContestoAzienda& contesto)
-    {
-        Colonne colonne(*contesto.db, contesto.connessione);
-        for (const char* c : {"Tabella", "CodInt1", "CodInt2", "CodInt3", "CodExt"})
-            colonne.Una(QStringLiteral("TabTrascod"), QLatin1String(c));
-        Righe righe(contesto, QStringLiteral("Select ") + colonne.Testo() + QStringLiteral(" From TabTrascod"),
-                    colonne);
-        while (righe.Avanza()) {
-            if (righe.Testo(2) != gsLivelloAssente || righe.Testo(3) != gsLivelloAssente) continue;
-            const QString chiave = Chiave(righe.Testo(0), righe.Testo(1));
-            if (!m_codici.contains(chiave)) m_codici.insert(chiave, righe.Valore(4).toString());
-        }
-    }
-    QString Tradotto(const QString& tabella, const QString& codice) const
-    {
-        if (codice.isEmpty()) return QString();
-        return m_codici.value(Chiave(tabella, codice), codice);
-    }
-
-private:
-    static QString Chiave(const QString& tabella, const QString& codice)
-    {
-        return (tabella + QChar(0x1F) + codice).toCaseFolded();
-    }
-    QHash<QString, QString> m_codici;
-};
 
 // ---------------------------------------------------------------------------
 // The invoice transfer

@@ -15,9 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -165,38 +163,32 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documen
     QTemporaryDir lavoro(ModelloCartellaBench(QStringLiteral("lavoro")));
     QTemporaryDir semplice(ModelloCartellaBench(QStringLiteral("semplice")));
     const MisuraProcesso run = MisuraSuCopia(azienda, QStringLiteral("run"), {"run", lavoro.path()});
-    const MisuraProcesso sql = MisuraSuCopia(azienda, QStringLiteral("sql"), {"sql", semplice.path(), lavoro.path()});
-    for (const QString& f : file(lavoro.path())) {
+    const MisuraProcesso sql = MisuraSuCopia(azienda, QStringLiteral("sql"), {"sql", semplice.path()});
+    const QStringList fileLavoro = file(lavoro.path());
+    const QStringList fileSql = file(semplice.path());
+    for (const QString& f : fileLavoro) {
         const qint64 dimensione = LeggiFile(f).size();
         if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
         std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
     }
+    GuastaByteDiProva(fileLavoro.first());
+    for (qsizetype i = 0; i < fileLavoro.size(); ++i) ConfrontaFileByte(nome, fileLavoro[i], fileSql[i]);
     const bool entro = StampaConfronto(nome, run, sql, documenti) <= 2.0;
     StampaDocumenti(azienda, nome, documenti, run.ms);
     return entro;
 }
 
-void MisuraRunOSql(
-    const QString& base, const QStringList& argomenti, const std::function<QStringList(const QString& cartella)>& file,
-    const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
-    const std::function<void(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)>& sql)
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& sql)
 {
     AziendaMisurata azienda(base);
     const QString cartella = argomenti.value(1);
-    const bool semplice = argomenti.value(0) == QLatin1String("sql");
-    QList<QByteArray> attesi;
-    if (semplice) {
-        for (const QString& f : file(argomenti.value(2))) attesi << LeggiFile(f);
-    }
     const PiccoMemoria picco;
     const double cpu = TempoCpu();
     QElapsedTimer cronometro;
     cronometro.start();
-    if (semplice) {
-        sql(azienda, cartella, attesi);
-    } else {
-        run(azienda, cartella);
-    }
+    (argomenti.value(0) == QLatin1String("sql") ? sql : run)(azienda, cartella);
     StampaMisura(cronometro.elapsed(), cpu, picco);
 }
 
@@ -213,20 +205,6 @@ void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList&
     });
     std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
                 fatture, static_cast<long long>(cronometro.elapsed()));
-}
-
-long LeggiRighe(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
-    const int colonne = q.record().count();
-    long valori = 0;
-    LetturaSemplice lettura(q);
-    while (lettura.Avanza()) {
-        for (int i = 0; i < colonne; ++i) valori += lettura.Valore(i).toString().size();
-    }
-    return valori;
 }
 
 LetturaSemplice::LetturaSemplice(QSqlQuery& query) : m_query(query), m_odbc(LettoreOdbc::Di(query, Dialetto::Postgres))

@@ -89,30 +89,28 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
 // and, on PostgreSQL, their fraction of those the same run made on SQLite
 // earlier in the process (the target is at least a quarter).
 void StampaDocumenti(const AziendaBench& azienda, const QString& nome, double documenti, qint64 ms);
-// Measures a run and its plain SQL on copies of the company: the child
+// Measures a run and its plain side on copies of the company: the child
 // "run <folder>" writes the run's files, named by `file` for a folder, and
-// the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
-// Prints each file's size, the comparison and the documents a second (see
-// StampaDocumenti); true when the run stayed within twice the plain SQL. A file the run did not write raises
+// the child "sql <folder>" writes its own into another folder. Prints each
+// file's size; then, once the test hook has had its say on the run's first
+// file (GuastaByteDiProva), compares every file of the run with the plain
+// side's byte for byte (ConfrontaFileByte); then prints the comparison and
+// the documents a second (see StampaDocumenti). True when the run stayed
+// within twice the plain SQL. A file the run did not write raises
 // ErroreRuntime.
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file);
-// The child of ConfrontaRunESql on the company `base`: times `run` writing
-// into the folder of its arguments, or `sql` given the bytes of the run's
-// files, and prints the measure.
-void MisuraRunOSql(
-    const QString& base, const QStringList& argomenti, const std::function<QStringList(const QString& cartella)>& file,
-    const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
-    const std::function<void(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)>& sql);
+// The child of ConfrontaRunESql on the company `base`: times `run` or `sql`
+// writing their files into the folder of its arguments, and prints the measure.
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& sql);
 // Creates the export company (bench/exports/generaesportazioni.h) of `anno`
 // with the movements and invoices of the arguments (100,000 and 20,000 when
 // missing), then what `poi` adds, and says so.
 void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti,
                              const std::function<void(DbAzienda& db, const QString& conn)>& poi = {});
 
-// Reads every value of every row of `sql` as text, as a reader that touches
-// each column does; returns the characters read.
-long LeggiRighe(QSqlDatabase& db, const QString& sql);
 // The rows of a query Qt ran, read by index as plain SQL at its best reads
 // them: through ODBC from the statement handle (Qt's own reading asks every
 // text for its length first, which the driver manager answers with an error
