@@ -11,10 +11,12 @@
 // took longest against the bare statements counts. Every copy must end with
 // the contents of the job's first copy in every table of the company
 // (bench/improntetabelle.h), read after the timed part: a table that differs
-// is printed and ends the bench with 1. Runs on SQLite, and on PostgreSQL too
-// when CARDELLO_ODBC_CONNECT names a server.
+// is printed and ends the bench with 1; the test hook (--guasto-di-prova)
+// deletes one row the purge left from the job's first copy, which must end
+// it so. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
+// names a server.
 //
-//   bench_purge [documenti=20000] [giri=3] [--memoria]
+//   bench_purge [documenti=20000] [giri=3] [--memoria] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/improntetabelle.h"
@@ -84,8 +86,9 @@ struct TabellaPurge {
 };
 
 // A purge of the benchmark: the job's run and the tables it empties, the
-// header first; `scelta`: the condition on the header that leaves some
-// documents of the year out (none: it takes every document of the year).
+// header first (the test hook deletes a row of the second); `scelta`: the
+// condition on the header that leaves some documents of the year out (none:
+// it takes every document of the year).
 struct Cancellazione {
     const char* nome;
     int righe;  // rows per document, header included
@@ -229,8 +232,11 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
     const QStringList istruzioni = Semplici(c, azienda.DialettoAzienda());
     // Every copy holds, after its run, the contents of the job's first copy.
     ConfrontoCopie contenuti(QStringLiteral("lavoro del primo giro"));
-    const auto confronta = [&](const QString& cosa) {
-        return [&, cosa](DbAzienda& db, const QString& conn) {
+    const auto confronta = [&](const QString& cosa, bool guasta) {
+        return [&, cosa, guasta](DbAzienda& db, const QString& conn) {
+            // The test hook deletes one row too many from the job's first
+            // copy, the reference: every later copy then differs from it.
+            if (guasta) EliminaRigaDiProva(db, conn, c.tabelle[1].tabella, QStringLiteral("1 = 1"));
             contenuti.Confronta(QStringLiteral("%1, %2").arg(QLatin1String(c.nome), cosa), db, conn);
         };
     };
@@ -241,11 +247,11 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
                 if (c.lavoro() != EsitoCancellazione::Terminata)
                     throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
             },
-            confronta(QStringLiteral("lavoro, giro %1").arg(giro + 1)));
+            confronta(QStringLiteral("lavoro, giro %1").arg(giro + 1), giro == 0));
         SuCopia(
             azienda, QStringLiteral("semplici"), semplici,
             [&] { EseguiInTransazione(ContestoAzienda::Corrente(), istruzioni); },
-            confronta(QStringLiteral("DELETE semplici, giro %1").arg(giro + 1)));
+            confronta(QStringLiteral("DELETE semplici, giro %1").arg(giro + 1), false));
     }
     // The condition leaves out the one in ten headers that are only printed.
     const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;
@@ -295,7 +301,8 @@ int main(int argc, char** argv)
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
                                                 "Cancellazione di fatture, DDT e fatture passive di un anno contro "
                                                 "le DELETE semplici delle stesse righe.",
-                                                {"documenti", "giri"}, argomenti, MotoriBench::SqliteEPostgres))
+                                                {"documenti", "giri"}, argomenti, MotoriBench::SqliteEPostgres, 0,
+                                                "elimina una riga di dettaglio rimasta dopo la cancellazione"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int documenti = static_cast<int>(argomenti[0]);
