@@ -1,6 +1,7 @@
 #include "frame/core/motivosolalettura.h"
 
 #include "platform/data/dbazienda.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 
@@ -17,13 +18,13 @@ QString MotivoSolaLettura(const ContestoAzienda& contesto)
         // write, read-only; and one beside which it cannot write its presence
         // entry, which every program that writes the company keeps.
         if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
-            const std::shared_ptr<const PresenzaFile> presenza = db.Presenza(conn);
-            if (presenza && !presenza->ErroreVoce().isEmpty())
+            const std::shared_ptr<const FileAperto> file = db.FileDi(conn);
+            if (file && !file->Presenza().ErroreVoce().isEmpty())
                 return QStringLiteral(
                            "questo programma non può scrivere nella cartella '%1', dove ogni programma che modifica "
                            "l'azienda lascia la propria presenza perché gli altri lo vedano: serve il permesso di "
                            "scrittura su quella cartella per ogni utente dell'azienda")
-                    .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(db.Database(conn).databaseName())));
+                    .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(file->File())));
             return QStringLiteral(
                 "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
                 "cartella");

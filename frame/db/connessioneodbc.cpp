@@ -16,17 +16,17 @@ bool IsFileDsn(const QString& nomeDb)
     return tipo == TipoNomeDb::FileDsn || tipo == TipoNomeDb::FileDatabase;
 }
 
-QString ApriOdbc(const QString& nomeDb, const QString& login, const QString& password)
+std::unique_ptr<ConnessioneDiretta> ApriOdbc(const QString& nomeDb, const QString& login, const QString& password)
 {
     static QAtomicInteger<int> contatore;
     const QString nomeConn = QStringLiteral("ApriOdbc%1").arg(++contatore);
     const TipoNomeDb tipo = TipoNome(nomeDb);
-    if (tipo == TipoNomeDb::FileDatabase) {
-        ApriFileDatabase(nomeConn, nomeDb, false);
-    } else if (tipo == TipoNomeDb::StringaOdbc) {
+    if (tipo == TipoNomeDb::FileDatabase)
+        return std::make_unique<ConnessioneDiretta>(nomeConn, ApriFileDatabase(nomeConn, nomeDb, false).file);
+    if (tipo == TipoNomeDb::StringaOdbc) {
         ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb), QString(), QString());
     } else {
         ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb), login, login.isEmpty() ? QString() : password);
     }
-    return nomeConn;
+    return std::make_unique<ConnessioneDiretta>(nomeConn, nullptr);
 }

@@ -8,7 +8,7 @@
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/filesystemdirete.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
@@ -57,11 +57,12 @@ struct Sede {
     std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
     quint64 apertura = 0;                // on PostgreSQL: the opening of the connection `marche` runs on
     // On SQLite: the operating-system marks (kept for the program's life,
-    // whatever opening of the file), the entry `marche` writes, and whether
-    // `marche` was built for them.
+    // whatever opening of the file), the entry `marche` writes, the observer
+    // of the others' entries it reads, and whether `marche` was built for them.
     std::shared_ptr<SedeMarche> sistema;
     std::weak_ptr<PresenzaPropria> voce;
     QString erroreVoce;
+    std::weak_ptr<OsservatorePresenze> altri;
     bool rete = false;
     bool pronta = false;
     bool senzaSistema = false;  // the others learn of its jobs only from its entry
@@ -78,25 +79,12 @@ struct Luogo {
     bool rete = false;
     bool soloQui = false;
     QString file;
-    // A SQLite file: this program's presence entry on it, or why there is none.
+    // A SQLite file: this program's presence entry on it, or why there is
+    // none, and how the program sees the others' entries.
     std::weak_ptr<PresenzaPropria> voce;
     QString erroreVoce;
+    std::shared_ptr<OsservatorePresenze> altri;
 };
-
-// The place of the company of each connection name, as found for one
-// opening of the connection: where the company lives does not change while
-// the connection stays open, so the file system (or, on PostgreSQL, the
-// server session) is asked once per opening.
-struct LuogoNoto {
-    quint64 apertura = 0;
-    Luogo luogo;
-};
-
-QHash<QString, LuogoNoto>& Luoghi()
-{
-    static QHash<QString, LuogoNoto> luoghi;
-    return luoghi;
-}
 
 QHash<QString, Sede>& Sedi()
 {
@@ -118,46 +106,37 @@ DbAzienda& DbLavori(const ContestoAzienda& contesto)
     return *contesto.db;
 }
 
-Luogo TrovaLuogo(DbAzienda& db, const QString& connessione)
+// The place of the company of the context's connection, from its opening:
+// where the company lives does not change while the connection stays open.
+Luogo LuogoDi(const ContestoAzienda& contesto)
 {
+    DbAzienda& db = DbLavori(contesto);
+    const QString& connessione = contesto.connessione;
     Luogo luogo;
     const Dialetto dialetto = db.DialettoConn(connessione);
     if (dialetto == Dialetto::Postgres) {
-        // A session's locks end with it: the session of the connection (its
-        // server process) names the place, so that a connection opened again
-        // under the same name is another place.
-        const QList<QVariant> pid = db.LeggiRigaConValori(connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
-        luogo.nome = QStringLiteral("pg|%1|%2").arg(connessione, pid.value(0).toString());
+        // A session's locks end with it: the opening of the connection names
+        // the place, so that a connection opened again under the same name is
+        // another place.
+        luogo.nome = QStringLiteral("pg|%1|%2").arg(connessione).arg(db.Apertura(connessione));
         return luogo;
     }
     if (dialetto != Dialetto::Sqlite) {
         luogo.rete = true;
         return luogo;
     }
-    const QString file = db.Database(connessione).databaseName();
-    if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file::memory:")) {
+    const std::shared_ptr<const FileAperto> file = db.FileDi(connessione);
+    if (!file) {
+        // A database of the connection alone, in memory.
         luogo.soloQui = true;
         return luogo;
     }
-    luogo.file = QFileInfo(file).absoluteFilePath();
+    luogo.file = file->File();
     luogo.nome = QStringLiteral("sqlite|") + luogo.file;
-    luogo.rete = SuFileSystemDiRete(luogo.file);
-    // The entry of the opening's program, as the opening holds it.
-    if (const std::shared_ptr<const PresenzaFile> presenza = db.Presenza(connessione)) {
-        luogo.voce = presenza->VocePropria();
-        luogo.erroreVoce = presenza->ErroreVoce();
-    }
-    return luogo;
-}
-
-Luogo LuogoDi(const ContestoAzienda& contesto)
-{
-    DbAzienda& db = DbLavori(contesto);
-    const quint64 apertura = db.Apertura(contesto.connessione);
-    auto noto = Luoghi().constFind(contesto.connessione);
-    if (noto != Luoghi().constEnd() && noto->apertura == apertura) return noto->luogo;
-    Luogo luogo = TrovaLuogo(db, contesto.connessione);
-    Luoghi().insert(contesto.connessione, {.apertura = apertura, .luogo = luogo});
+    luogo.rete = file->Rete();
+    luogo.voce = file->Presenza().VocePropria();
+    luogo.erroreVoce = file->Presenza().ErroreVoce();
+    luogo.altri = file->Presenza().Altri();
     return luogo;
 }
 
@@ -183,10 +162,11 @@ void CostruisciSqlite(Sede& sede, const Luogo& luogo)
     const std::shared_ptr<SedeMarche> sistema = luogo.rete ? nullptr : sede.sistema;
     const bool conVoce = !luogo.voce.expired() || !luogo.erroreVoce.isEmpty();
     sede.marche =
-        conVoce ? std::make_shared<MarchePresenza>(sistema, luogo.voce, luogo.erroreVoce, luogo.file) : sistema;
+        conVoce ? std::make_shared<MarchePresenza>(sistema, luogo.voce, luogo.erroreVoce, luogo.altri) : sistema;
     sede.senzaSistema = !sistema;
     sede.voce = luogo.voce;
     sede.erroreVoce = luogo.erroreVoce;
+    sede.altri = luogo.altri;
     sede.rete = luogo.rete;
     sede.pronta = true;
     sede.identificata = false;
@@ -220,7 +200,7 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
             sede.identificata = false;
         }
     } else if (!sede.pronta || sede.rete != luogo.rete || !StessaVoce(sede.voce, luogo.voce)
-               || sede.erroreVoce != luogo.erroreVoce) {
+               || sede.erroreVoce != luogo.erroreVoce || sede.altri.lock() != luogo.altri) {
         CostruisciSqlite(sede, luogo);
     }
     return sede.marche ? &sede : nullptr;

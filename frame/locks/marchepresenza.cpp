@@ -35,13 +35,13 @@ QList<AltraPresenza> MarchePresenza::DaLeggere(const QList<AltraPresenza>& altre
 }
 
 MarchePresenza::MarchePresenza(std::shared_ptr<SedeMarche> sistema, std::weak_ptr<PresenzaPropria> voce,
-                               const QString& errore, const QString& azienda)
+                               const QString& errore, std::shared_ptr<OsservatorePresenze> altri)
     : m_sistema(std::move(sistema)),
       m_voce(std::move(voce)),
       m_errore(errore.isEmpty() ? QStringLiteral("Il programma non ha la sua presenza sull'azienda, che è stata "
                                                  "chiusa.")
                                 : errore),
-      m_lettore(PresenzaPropria::Cartella(azienda))
+      m_altri(std::move(altri))
 {
 }
 
@@ -74,7 +74,8 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
         if (subito) {
             voce->Pubblica();
             // A claim yields to any other holder; a job only to another's claim.
-            conflitto = !voce->Decise([this, nuovaPresa, impronta](const AltraPresenza& altra) {
+            conflitto = !m_altri
+                             ->Decise([this, nuovaPresa, impronta](const AltraPresenza& altra) {
                                  const ContenutoPresenza& contenuto = altra.contenuto;
                                  return DaLeggere(contenuto)
                                         && (nuovaPresa ? contenuto.Tiene(impronta) : contenuto.Prende(impronta));
@@ -86,7 +87,7 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
                 voce->Pubblica();
             }
         } else if (nuovoLavoro) {
-            for (const AltraPresenza& altra : DaLeggere(voce->AltreRecenti()))
+            for (const AltraPresenza& altra : DaLeggere(m_altri->Ultime()))
                 conflitto = conflitto || altra.contenuto.Prende(impronta);
             if (conflitto) ritira();
         }
@@ -99,8 +100,7 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
 
 QList<AltraPresenza> MarchePresenza::Altre()
 {
-    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
-    return voce ? voce->Altre() : m_lettore.Leggi();
+    return m_altri->Leggi();
 }
 
 std::function<bool(const ChiaveLavoro&)> MarchePresenza::LettoreAltrui()
@@ -116,8 +116,7 @@ bool MarchePresenza::Altrui(const ChiaveLavoro& chiave)
     if (m_sistema && m_sistema->Altrui(chiave)) return true;
     // With the marks, the entries as last read: a new row does not wait for the disk.
     if (!m_sistema) return TieneUna(Altre(), chiave.Impronta());
-    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
-    return TieneUna(DaLeggere(voce ? voce->AltreRecenti() : m_lettore.Ultime()), chiave.Impronta());
+    return TieneUna(DaLeggere(m_altri->Ultime()), chiave.Impronta());
 }
 
 std::optional<TitolareLavoro> MarchePresenza::Titolare(const ChiaveLavoro& chiave)

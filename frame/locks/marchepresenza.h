@@ -42,11 +42,12 @@ class PresenzaPropria;
 class MarchePresenza : public SedeMarche {
 public:
     // `sistema`: the operating-system marks, none where the program keeps
-    // none. `voce`: this program's entry on the company file `azienda`;
-    // `errore`: why it has none although its connection may write the file
-    // (the claims and the jobs that need the entry then raise ErroreRuntime).
+    // none. `voce`: this program's entry on the company file; `errore`: why
+    // it has none although its connection may write the file (the claims and
+    // the jobs that need the entry then raise ErroreRuntime). `altri`: how
+    // the program sees the others' entries on the file (PresenzaFile::Altri).
     MarchePresenza(std::shared_ptr<SedeMarche> sistema, std::weak_ptr<PresenzaPropria> voce, const QString& errore,
-                   const QString& azienda);
+                   std::shared_ptr<OsservatorePresenze> altri);
 
     bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) override;
     std::function<bool(const ChiaveLavoro&)> LettoreAltrui() override;
@@ -66,5 +67,5 @@ private:
     std::shared_ptr<SedeMarche> m_sistema;
     std::weak_ptr<PresenzaPropria> m_voce;
     QString m_errore;
-    OsservatorePresenze m_lettore;  // the reader of the entries where this program has none
+    std::shared_ptr<OsservatorePresenze> m_altri;
 };

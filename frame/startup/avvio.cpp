@@ -307,8 +307,7 @@ void RilasciaOggettiAvvio()
     ggAiutoDecod = nullptr;
     ggUtilPrg = nullptr;
     o.utilPrg.reset();
-    if (!ggDbDao.isEmpty()) QSqlDatabase::removeDatabase(ggDbDao);
-    ggDbDao.clear();
+    ggDbDao.reset();
     ggDb = nullptr;
     o.sorveglianza.reset();
     o.db.reset();

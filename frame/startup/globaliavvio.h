@@ -2,8 +2,10 @@
 
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/tabelledocumento.h"
+#include "frame/db/connessionediretta.h"
 
 #include <QString>
+#include <memory>
 
 // Process-wide values that the start-up sets once and the rest of the
 // program reads (the colours, screen factors and form settings live in
@@ -20,7 +22,7 @@ inline QString gsPwdDbAzie;      // menu parameter "PwdDbAzie"
 inline QString gsAccMenuPwd;     // menu parameter "AccMenuPwd"
 inline QString gsSepDec;         // decimal separator of the program
 inline int giDecodHelpStato = 0;
-inline QString ggDbDao;  // the direct connection handed to the lookup decoder
+inline std::unique_ptr<ConnessioneDiretta> ggDbDao;  // the direct connection handed to the lookup decoder
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
 inline QString gsTipoPrg;      // "p"
 inline QString gsDriveDbMenu;  // INI "Menu"/"DriveDB" for a relative "NomeDB"

@@ -2,23 +2,21 @@
 
 #include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/registroodbc.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-#include <fcntl.h>
 #include <memory>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,28 +55,6 @@ QString NomePerQt(const QString& stringa)
     return stringa;
 }
 
-// The presences (giornalesqlite.h) of the company files open, by connection name.
-QHash<QString, std::shared_ptr<PresenzaFile>>& PresenzeAperte()
-{
-    static QHash<QString, std::shared_ptr<PresenzaFile>> presenze;
-    return presenze;
-}
-
-// How each of those connections waits for another program's write, by connection name.
-QHash<QString, std::shared_ptr<AttesaOccupato>>& AtteseAperte()
-{
-    static QHash<QString, std::shared_ptr<AttesaOccupato>> attese;
-    return attese;
-}
-
-// Whether this program can write the file and create its companions beside it.
-bool Scrivibile(const QString& file)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0
-           && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK, AT_EACCESS)
-                  == 0;
-}
-
 // A file on the write-ahead log (format bytes 18 and 19 of its header at 2)
 // without the log's companions beside it: no program has it open.
 bool SuRegistroSenzaCompagni(const QString& file)
@@ -92,31 +68,20 @@ bool SuRegistroSenzaCompagni(const QString& file)
 
 }  // namespace
 
-QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
-                              std::optional<GiornaleSqlite> giornale)
+FileDatabaseAperto ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
+                                    std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file));
     }
-    const bool scrivibile = Scrivibile(file);
-    // The presence first, and the others' ways judged, before SQLite reads
-    // the file: a reader that found the journal of a program whose locks it
-    // cannot see would roll it back under that program.
-    auto presenza = std::make_unique<PresenzaFile>(file, scrivibile);
-    // A program writes the company only with an entry every other program
-    // reads: without it, a program through a share without SQLite's locks
-    // would open beside it unseen, on any file system. One that cannot write
-    // its entry reads the company as one it cannot write (MotivoSolaLettura
-    // says why, from ErroreVoce).
-    const bool scrive = scrivibile && presenza->ErroreVoce().isEmpty();
-    presenza->ControllaVie();
+    auto aperto = std::make_shared<FileAperto>(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
-    if (!scrive) {
+    if (!aperto->Scrive()) {
         // Nothing is written beside a file that cannot be written: a file on
         // the log that no program has open is read as it stands, since no
         // program can write it without creating the log's companions first.
-        if (!scrivibile && SuRegistroSenzaCompagni(file)) {
+        if (!aperto->Scrivibile() && SuRegistroSenzaCompagni(file)) {
             db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         } else {
@@ -126,10 +91,11 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString()));
     // Before the first read: every read from here on waits while another
     // program writes the file, however that program holds it.
-    const auto attesa = std::make_shared<AttesaOccupato>(db, file, presenza->VocePropria());
-    const AttesaOccupato::Ambito ambito(attesa.get());
+    aperto->Attendi(db);
+    AttesaOccupato* attesa = aperto->Attesa();
+    const AttesaOccupato::Ambito ambito(attesa);
     // A read the user gave up fails with that, not with the busy error.
-    const auto daMostrare = [&attesa](const ErroreRuntime& e) { return attesa->Sostituto(e).value_or(e); };
+    const auto daMostrare = [attesa](const ErroreRuntime& e) { return attesa->Sostituto(e).value_or(e); };
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
     if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -142,11 +108,11 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     }
     prova = QSqlQuery();
     try {
-        ImpostaGiornale(db, file, giornale, *presenza, !scrive);
+        ImpostaGiornale(db, file, giornale, aperto->Presenza(), !aperto->Scrive());
         // Asked to read only, a file that can be written is still opened for
         // writing, refusing every write: so that, the last to close it, this
         // connection folds the log back and removes its companions.
-        if (solaLettura && scrive) {
+        if (solaLettura && aperto->Scrive()) {
             QSqlQuery soloLettura(db);
             if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
                 throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, QString());
@@ -154,25 +120,7 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     } catch (const ErroreRuntime& errore) {
         Fallita(db, nomeConn, daMostrare(errore));
     }
-    PresenzeAperte().insert(nomeConn, std::shared_ptr<PresenzaFile>(std::move(presenza)));
-    AtteseAperte().insert(nomeConn, attesa);
-    return db;
-}
-
-void LasciaFileDatabase(const QString& nomeConn)
-{
-    PresenzeAperte().remove(nomeConn);
-    AtteseAperte().remove(nomeConn);
-}
-
-std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn)
-{
-    return PresenzeAperte().value(nomeConn);
-}
-
-std::shared_ptr<AttesaOccupato> AttesaDi(const QString& nomeConn)
-{
-    return AtteseAperte().value(nomeConn);
+    return {.db = db, .file = std::move(aperto)};
 }
 
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

@@ -91,9 +91,8 @@ ErroreRuntime ErroreScritturaAnnullata()
                          QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."));
 }
 
-AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file,
-                               const std::shared_ptr<PresenzaPropria>& voce)
-    : m_file(PresenzaPropria::Percorso(file)), m_voce(voce)
+AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, std::shared_ptr<OsservatorePresenze> altri)
+    : m_file(PresenzaPropria::Percorso(file)), m_altri(std::move(altri))
 {
     {
         QSqlQuery attesa(db);
@@ -172,7 +171,7 @@ bool AttesaOccupato::Attendi(int volte)
     }
     try {
         // Watched from the wait's start: a writer that stopped is stale five of its periods later.
-        if (volte == 0 && !m_voce.lock()) AltriAlLavoro();
+        if (volte == 0) AltriAlLavoro();
         if (trascorso >= kAvvisoOccupatoMs
             && (!m_ultimoAvviso.isValid() || m_ultimoAvviso.hasExpired(kFettaOccupatoMs))) {
             m_ultimoAvviso.start();
@@ -208,9 +207,7 @@ bool AttesaOccupato::Attendi(int volte)
 // although stale, of a way without the locks, is of a program no longer at work).
 bool AttesaOccupato::AltriAlLavoro()
 {
-    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
-    if (!voce && !m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(PresenzaPropria::Cartella(m_file));
-    const QList<AltraPresenza> altre = voce ? voce->Altre() : m_lettore->Leggi();
+    const QList<AltraPresenza> altre = m_altri->Leggi();
     return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 

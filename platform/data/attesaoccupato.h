@@ -9,7 +9,6 @@
 #include <optional>
 
 class OsservatorePresenze;
-class PresenzaPropria;
 class QSqlDatabase;
 struct sqlite3;
 
@@ -77,11 +76,10 @@ inline constexpr qint64 kAttesaLettureSenzaGestoreMs = 10 * 60 * 1000;
 // own around its writes.
 class AttesaOccupato {
 public:
-    // For `db`, just opened on the company file `file`; `voce` is the
-    // program's entry beside it, none when it keeps none (the others' are then
-    // read by an observer of its own). Reads the connection's busy timeout
-    // (Limite) before it replaces it.
-    AttesaOccupato(const QSqlDatabase& db, const QString& file, const std::shared_ptr<PresenzaPropria>& voce);
+    // For `db`, just opened on the company file `file`; `altri` is how the
+    // program sees the others' entries beside it (PresenzaFile::Altri). Reads
+    // the connection's busy timeout (Limite) before it replaces it.
+    AttesaOccupato(const QSqlDatabase& db, const QString& file, std::shared_ptr<OsservatorePresenze> altri);
     // The connection must be closed first: SQLite calls the handler until then.
     ~AttesaOccupato();
     AttesaOccupato(const AttesaOccupato&) = delete;
@@ -128,8 +126,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_file;  // as every opening of it names it: the key of the program's own writes
-    std::weak_ptr<PresenzaPropria> m_voce;
-    std::unique_ptr<OsservatorePresenze> m_lettore;
+    std::shared_ptr<OsservatorePresenze> m_altri;
     qint64 m_limite = 0;
     bool m_scrittura = false;
     bool m_propria = false;  // this connection counted among the program's writes on the file

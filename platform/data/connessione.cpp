@@ -1,7 +1,7 @@
 #include "platform/data/connessione.h"
 
-#include "platform/data/aperturadb.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/ripristinoperistruzione.h"
 #include "platform/data/ripristinopertransazione.h"
@@ -64,9 +64,9 @@ void EseguiDopoLaConferma(const std::function<void()>& azione)
 
 }  // namespace
 
-Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza)
+Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<FileAperto> aperto)
     : m_nome(db.connectionName()),
-      m_presenza(std::move(presenza)),
+      m_file(std::move(aperto)),
       m_db(std::move(db)),
       m_dialetto(dialetto),
       m_catalogo(m_db, dialetto)
@@ -76,7 +76,7 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Pre
     if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
     // Opened by ApriFileDatabase, the file has its wait, which knows the driver's busy timeout.
-    m_attesa = AttesaDi(m_nome);
+    m_attesa = m_file ? m_file->Attesa() : nullptr;
     if (m_attesa) {
         m_attesaOccupato = m_attesa->Limite();
     } else {
@@ -111,7 +111,8 @@ Connessione::~Connessione()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_nome);
-    LasciaFileDatabase(m_nome);
+    m_attesa = nullptr;
+    m_file.reset();
 }
 
 void Connessione::ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica)
@@ -122,7 +123,7 @@ void Connessione::ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica)
 template <typename Azione>
 auto Connessione::Sorvegliata(Azione azione)
 {
-    const AttesaOccupato::Ambito ambito(m_attesa.get());
+    const AttesaOccupato::Ambito ambito(m_attesa);
     try {
         return azione();
     } catch (const ErroreRuntime& errore) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 class IstruzioneSqlite;
-class PresenzaFile;
+class FileAperto;
 struct sqlite3;
 
 // The test hook of commits, empty in the program: when set, it is called
@@ -70,9 +70,10 @@ inline std::function<void()> ConfermaEseguita;
 // writes outside one, wait for the busy timeout.
 class Connessione {
 public:
-    // `presenza`: the presence of the connection on its company file, kept
-    // until the connection closes; none for a data source.
-    Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza = nullptr);
+    // `aperto`: the opening of the company file `db` was opened on
+    // (ApriFileDatabase), which the connection ends once closed; none for a
+    // data source.
+    Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<FileAperto> aperto = nullptr);
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
@@ -94,8 +95,8 @@ public:
     // of its own: once the check refuses (the program was taken for ended by
     // the others, ErroriDb::ProgrammaTerminato), nothing more is written.
     void ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica);
-    // The presence of the connection on its company file; null for a data source.
-    const std::shared_ptr<PresenzaFile>& Presenza() const { return m_presenza; }
+    // The opening of the connection's company file; null for a data source.
+    const std::shared_ptr<FileAperto>& File() const { return m_file; }
 
     // For the check of the writes, which keeps rows of its own in the
     // company: its statements and transactions are no work of the program,
@@ -215,9 +216,9 @@ private:
 
     QString m_nome;
     quint64 m_apertura = 0;
-    std::shared_ptr<PresenzaFile> m_presenza;
+    std::shared_ptr<FileAperto> m_file;
     std::unique_ptr<VerificaScritture> m_verifica;
-    std::shared_ptr<AttesaOccupato> m_attesa;  // on a company file: how it waits for another program's write
+    AttesaOccupato* m_attesa = nullptr;  // on a company file: how it waits for another program's write
     int m_servizio = 0;  // above 0 while the check of the writes works: the hooks of commits do not see it
     QSqlDatabase m_db;
     Dialetto m_dialetto;

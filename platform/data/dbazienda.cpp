@@ -3,11 +3,10 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/filesystemdirete.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
-#include "platform/data/presenzafile.h"
 #include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
@@ -60,14 +59,12 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
         }
         // No setting asks for no journal: the file keeps the one it has.
         const std::optional<GiornaleSqlite> chiesto = testoGiornale.trimmed().isEmpty() ? std::nullopt : giornale;
-        QSqlDatabase db = ApriFileDatabase(nomeConn, nomeDb, solaLettura, chiesto);
+        FileDatabaseAperto aperto = ApriFileDatabase(nomeConn, nomeDb, solaLettura, chiesto);
+        const std::shared_ptr<FileAperto> file = aperto.file;
+        connessione = std::make_shared<Connessione>(std::move(aperto.db), Dialetto::Sqlite, std::move(aperto.file));
         // A file opened for reading only records no session: it writes nothing.
-        const bool scrive = !solaLettura && !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"));
-        connessione = std::make_shared<Connessione>(std::move(db), Dialetto::Sqlite, PresenzaDi(nomeConn));
-        if (scrive) {
-            const std::shared_ptr<PresenzaFile>& presenza = connessione->Presenza();
-            auto sessione = std::make_unique<SessioneAzienda>(
-                *connessione, presenza ? presenza->VocePropria() : nullptr, SuFileSystemDiRete(nomeDb));
+        if (!solaLettura && file->Scrive()) {
+            auto sessione = std::make_unique<SessioneAzienda>(*connessione, *file);
             if (sessione->Registrata()) {
                 d->sessioni.insert(NomeCI(nomeConn), sessione.get());
                 connessione->ImpostaVerifica(std::move(sessione));
@@ -247,9 +244,9 @@ void DbAzienda::LasciaChiave(const QString& conn, const QString& chiave)
     if (SessioneAzienda* sessione = d->sessioni.value(NomeCI(conn))) sessione->Lascia(chiave);
 }
 
-std::shared_ptr<const PresenzaFile> DbAzienda::Presenza(const QString& conn) const
+std::shared_ptr<const FileAperto> DbAzienda::FileDi(const QString& conn) const
 {
-    return ConnessioneDi(conn)->Presenza();
+    return ConnessioneDi(conn)->File();
 }
 
 bool DbAzienda::ProgrammaTerminato(const QString& conn) const

@@ -13,7 +13,7 @@
 #include <optional>
 
 class Connessione;
-class PresenzaFile;
+class FileAperto;
 
 // One column of a table as its catalogue describes it, in definition order.
 // `tipo` is the variant type code the program writes and compares:
@@ -127,9 +127,10 @@ public:
     std::optional<AltraSessione> PrendiChiave(const QString& conn, const QString& chiave);
     // Gives the claim up; never raises.
     void LasciaChiave(const QString& conn, const QString& chiave);
-    // The presence of the opening on its company file (presenzafile.h): its
-    // program's entry, or why it has none; null for a data source.
-    std::shared_ptr<const PresenzaFile> Presenza(const QString& conn) const;
+    // The opening of the connection's company file (fileaperto.h): its
+    // program's presence there, entry or why it has none, and what the
+    // opening found of the file; null for a data source.
+    std::shared_ptr<const FileAperto> FileDi(const QString& conn) const;
     // Whether the program was taken for ended by the others on this opening:
     // it writes nothing more there, and the company should be closed.
     bool ProgrammaTerminato(const QString& conn) const;

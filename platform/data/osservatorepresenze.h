@@ -136,6 +136,8 @@ public:
     QList<AltraPresenza> Ultime() const;
     // The way this observer judges the entries from.
     const ViaAlFile& Via() const { return m_via; }
+    // The name of the entry it leaves out: this program's own, whether written or not.
+    const QString& Propria() const { return m_propria; }
     // The entries that `rilevante` selects, read again until one of them is
     // decided (alive, of a way without locks in common, or stale but kept)
     // or none is left (the undecided ones then stale): the decided ones first. Waits

@@ -14,7 +14,6 @@
 #include <QThread>
 #include <chrono>
 #include <fcntl.h>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -56,13 +55,16 @@ bool ByteViaLibero(int descrittore)
 
 // The presence of this program on one file: a descriptor of the file kept
 // open for the rest of the program (closing any descriptor of a file drops
-// the locks SQLite holds on it in this program), the connections present and
-// the entry.
+// the locks SQLite holds on it in this program), the connections present,
+// the observer of the others' entries they share and the entry.
 struct Presenza {
     int descrittore = -1;
     bool locale = false;       // not on a network file system: the presence byte is locked
     bool viaBloccata = false;  // the shared lock on the byte of the ways is held
     int connessioni = 0;
+    // From the first connection to the last: it leaves out the name the
+    // entry takes, whether the entry is written before, after or never.
+    std::shared_ptr<OsservatorePresenze> altri;
     std::shared_ptr<PresenzaPropria> voce;
     QString erroreVoce;
 };
@@ -92,13 +94,18 @@ PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(Presenz
         presenza.descrittore = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
         if (presenza.descrittore < 0) presenza.descrittore = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     }
-    if (presenza.connessioni == 0) presenza.locale = !SuFileSystemDiRete(file);
+    if (presenza.connessioni == 0) {
+        presenza.locale = !SuFileSystemDiRete(file);
+        presenza.altri =
+            std::make_shared<OsservatorePresenze>(PresenzaPropria::Cartella(m_chiave), PresenzaPropria::NuovoNome());
+    }
+    m_altri = presenza.altri;
     // The lock before the entry: an entry that says it holds the lock does.
     if (conVoce && !presenza.voce && presenza.descrittore >= 0)
         presenza.viaBloccata = Blocca(presenza.descrittore, F_RDLCK, ByteVia);
     if (conVoce && !presenza.voce) {
         try {
-            presenza.voce = std::make_shared<PresenzaPropria>(file, presenza.viaBloccata);
+            presenza.voce = std::make_shared<PresenzaPropria>(file, presenza.viaBloccata, presenza.altri);
             presenza.erroreVoce.clear();
         } catch (const ErroreRuntime& errore) {
             presenza.erroreVoce = errore.descrizione();
@@ -127,7 +134,9 @@ PresenzaFile::~PresenzaFile()
     voce.reset();
     const QMutexLocker blocco(&MutexPresenze());
     Presenza& presenza = Presenze()[m_chiave];
-    if (presenza.connessioni > 0 || presenza.descrittore < 0) return;
+    if (presenza.connessioni > 0) return;
+    presenza.altri.reset();
+    if (presenza.descrittore < 0) return;
     Blocca(presenza.descrittore, F_UNLCK);
     Blocca(presenza.descrittore, F_UNLCK, ByteVia);
     presenza.viaBloccata = false;
@@ -144,17 +153,13 @@ bool PresenzaFile::Esclusiva(bool attendiGiudizio)
         if (presenza.locale && (presenza.descrittore < 0 || !Blocca(presenza.descrittore, F_WRLCK))) return false;
         voce = presenza.voce;
     }
-    const auto tutte = [](const AltraPresenza&) { return true; };
     QList<AltraPresenza> altre;
     try {
         if (voce) {
             voce->Esclusiva(true);
             voce->Pubblica();
-            altre = attendiGiudizio ? voce->Decise(tutte) : voce->Altre();
-        } else {
-            OsservatorePresenze osservatore(PresenzaPropria::Cartella(m_chiave));
-            altre = attendiGiudizio ? osservatore.Decise(tutte) : osservatore.Leggi();
         }
+        altre = attendiGiudizio ? m_altri->Decise([](const AltraPresenza&) { return true; }) : m_altri->Leggi();
     } catch (const ErroreRuntime&) {
         Condivisa();
         throw;
@@ -176,21 +181,14 @@ void PresenzaFile::Condivisa()
 
 void PresenzaFile::ControllaVie()
 {
-    std::shared_ptr<PresenzaPropria> voce;
     int descrittore = -1;
     {
         const QMutexLocker blocco(&MutexPresenze());
-        const Presenza& presenza = Presenze()[m_chiave];
-        voce = presenza.voce;
-        descrittore = presenza.descrittore;
+        descrittore = Presenze()[m_chiave].descrittore;
     }
-    // Without an entry of its own (a file it only reads), the program reads the others itself.
-    std::optional<OsservatorePresenze> lettore;
-    if (!voce) lettore.emplace(PresenzaPropria::Cartella(m_chiave));
-    const ViaAlFile propria = voce ? voce->Via() : lettore->Via();
-    const auto leggi = [&] { return voce ? voce->Altre() : lettore->Leggi(); };
+    const ViaAlFile& propria = m_altri->Via();
     QSet<QString> sospette;
-    for (const AltraPresenza& altra : leggi()) {
+    for (const AltraPresenza& altra : m_altri->Leggi()) {
         if (altra.senzaBlocchiComuni) throw RifiutoVia(m_chiave, altra, propria);
         if (altra.altraVia && altra.contenuto.bloccoByte && descrittore >= 0 && ByteViaLibero(descrittore))
             sospette.insert(altra.nome);
@@ -200,8 +198,7 @@ void PresenzaFile::ControllaVie()
     // went with it, its entry stays until stale). Seen running, with its lock
     // still unseen, the two ways share no locks, whatever their mounts say.
     const auto tra = [&sospette](const AltraPresenza& altra) { return sospette.contains(altra.nome); };
-    const QList<AltraPresenza> decise = voce ? voce->Decise(tra) : lettore->Decise(tra);
-    for (const AltraPresenza& altra : decise) {
+    for (const AltraPresenza& altra : m_altri->Decise(tra)) {
         if (altra.viva && sospette.contains(altra.nome) && ByteViaLibero(descrittore))
             throw RifiutoVia(m_chiave, altra, propria, true);
     }
@@ -209,18 +206,13 @@ void PresenzaFile::ControllaVie()
 
 void PresenzaFile::AttendiSenzaEsclusive()
 {
-    std::shared_ptr<PresenzaPropria> voce;
-    {
-        const QMutexLocker blocco(&MutexPresenze());
-        voce = Presenze()[m_chiave].voce;
-    }
-    if (!voce) return;
+    if (!VocePropria()) return;
     const auto inizio = std::chrono::steady_clock::now();
     // An entry that cannot be read may be taking it.
     const auto esclusiva = [](const AltraPresenza& altra) {
         return !altra.contenuto.leggibile || altra.contenuto.esclusiva;
     };
-    while (!voce->Decise(esclusiva).isEmpty()) {
+    while (!m_altri->Decise(esclusiva).isEmpty()) {
         if (std::chrono::steady_clock::now() - inizio >= kAttesaEsclusiva) {
             throw ErroreRuntime(ErroriDb::DatiBloccati,
                                 QStringLiteral("Il file dell'azienda '%1' è preso in uso esclusivo da un altro "

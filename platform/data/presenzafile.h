@@ -88,11 +88,17 @@ public:
     QString ErroreVoce() const;
     // This program's entry on the file, while a connection keeps it.
     std::shared_ptr<PresenzaPropria> VocePropria() const;
+    // The other programs' entries on the file as this program sees them: one
+    // observer for every connection of the program to the file, which leaves
+    // the program's own entry out whether it keeps one or not, and which the
+    // entry, where there is one, reads every period.
+    const std::shared_ptr<OsservatorePresenze>& Altri() const { return m_altri; }
     // Every company file this program is present on, now or since it opened
     // it, for a program that ends without closing its connections.
     static QList<PresenzaSulFile> DelProgramma();
 
 private:
     QString m_chiave;
+    std::shared_ptr<OsservatorePresenze> m_altri;
     QList<AltraPresenza> m_ostacoli;
 };

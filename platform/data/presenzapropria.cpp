@@ -24,19 +24,6 @@ ErroreRuntime Errore(const QString& cartella, int codice)
                              .arg(cartella, MotivoSistema(codice)));
 }
 
-// The name of this program's entry: its host (letters, digits, "-", "_" and
-// "." only), its process and a random part, so that two openings never share it.
-QString NomeVoce()
-{
-    QString host = QuestoProcesso().host;
-    for (QChar& c : host)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_' && c != u'.') c = u'_';
-    return QStringLiteral("%1-%2-%3.presenza")
-        .arg(host.left(64))
-        .arg(QuestoProcesso().pid)
-        .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
-}
-
 // Creates the folder `cartella` when missing, with the company's permissions.
 void CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
 {
@@ -93,8 +80,25 @@ bool ScriviTutto(int fd, const QByteArray& testo)
 
 }  // namespace
 
+// The host keeps letters, digits, "-", "_" and "." only.
+QString PresenzaPropria::NuovoNome()
+{
+    QString host = QuestoProcesso().host;
+    for (QChar& c : host)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_' && c != u'.') c = u'_';
+    return QStringLiteral("%1-%2-%3.presenza")
+        .arg(host.left(64))
+        .arg(QuestoProcesso().pid)
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
+}
+
 PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte)
-    : m_cartella(Cartella(azienda)), m_nome(NomeVoce()), m_permessi(azienda), m_osservatore(m_cartella, m_nome)
+    : PresenzaPropria(azienda, bloccoByte, std::make_shared<OsservatorePresenze>(Cartella(azienda), NuovoNome()))
+{
+}
+
+PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte, std::shared_ptr<OsservatorePresenze> altri)
+    : m_cartella(Cartella(azienda)), m_nome(altri->Propria()), m_permessi(azienda), m_altri(std::move(altri))
 {
     m_contenuto.periodo = PeriodoPresenze();
     m_contenuto.via = Via().identita;
@@ -127,7 +131,7 @@ PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte)
         OgniPeriodo(periodo, [this] {
             // A failure here is met again, and raised, by the program's next reading.
             try {
-                m_osservatore.Leggi();
+                m_altri->Leggi();
             } catch (const ErroreRuntime&) {
             }
             return !m_terminata;

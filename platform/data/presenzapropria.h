@@ -63,7 +63,11 @@ public:
     // Writes the entry of this program beside the company file `azienda`,
     // creating the folder when missing: raises ErroreRuntime when it cannot.
     // `bloccoByte`: the program holds the presence lock on the company file
-    // (presenzafile.h), which the entry says.
+    // (presenzafile.h), which the entry says. `altri` observes the other
+    // programs' entries for the program, leaving this one out: the entry
+    // takes the name it leaves out, and reads the others with it every period.
+    PresenzaPropria(const QString& azienda, bool bloccoByte, std::shared_ptr<OsservatorePresenze> altri);
+    // The same, with an observer of its own under a new name (NuovoNome).
     explicit PresenzaPropria(const QString& azienda, bool bloccoByte = false);
     // Stops rewriting it and removes it.
     ~PresenzaPropria();
@@ -86,7 +90,7 @@ public:
     // The name of the entry's file in its folder.
     const QString& Nome() const { return m_nome; }
     // The way the program reaches the file, as its entry says.
-    const ViaAlFile& Via() const { return m_osservatore.Via(); }
+    const ViaAlFile& Via() const { return m_altri->Via(); }
     // Whether the others may have taken this program for ended: its entry
     // was found removed, or its last rewrite started longer ago than the
     // others allow, less a margin (InRitardo), also while a rewrite hangs.
@@ -94,24 +98,14 @@ public:
     // run before the program's once it is resumed.
     bool Terminata();
 
-    // The other programs' entries, read now (OsservatorePresenze::Leggi).
-    QList<AltraPresenza> Altre() { return m_osservatore.Leggi(); }
-    // The other programs' entries as last read, by this program's thread or
-    // by its last call: for a check that may not wait for the disk.
-    QList<AltraPresenza> AltreRecenti() const { return m_osservatore.Ultime(); }
-    // OsservatorePresenze::Decise on the other programs' entries.
-    QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante)
-    {
-        return m_osservatore.Decise(rilevante);
-    }
-    // OsservatorePresenze::TutteDecise on the other programs' entries.
-    QList<AltraPresenza> TutteDecise() { return m_osservatore.TutteDecise(); }
-
     // The path of the company file `azienda` as every opening of it names it:
     // links resolved where the file exists.
     static QString Percorso(const QString& azienda);
     // The folder of the entries beside the company file `azienda`.
     static QString Cartella(const QString& azienda);
+    // A name for this program's entry on a company file, not yet used by any
+    // program: its host, its process and a random part.
+    static QString NuovoNome();
 
 private:
     void Scrivi();
@@ -138,7 +132,7 @@ private:
     const QString m_cartella;
     const QString m_nome;
     const PermessiAzienda m_permessi;
-    OsservatorePresenze m_osservatore;
+    const std::shared_ptr<OsservatorePresenze> m_altri;
     // The content, guarded by m_mutex; a write of the file holds m_scrittura
     // first, so that the file always ends with the newest content.
     QMutex m_mutex;

@@ -2,7 +2,9 @@
 
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
@@ -33,11 +35,14 @@ const QStringList& TabelleDelleSessioni()
     return tabelle;
 }
 
-SessioneAzienda::SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete)
-    : m_connessione(connessione), m_voce(std::move(voce)), m_rete(rete)
+SessioneAzienda::SessioneAzienda(Connessione& connessione, const FileAperto& file)
+    : m_connessione(connessione),
+      m_voce(file.Presenza().VocePropria()),
+      m_altri(file.Presenza().Altri()),
+      m_cartella(PresenzaPropria::Cartella(file.File())),
+      m_rete(file.Rete())
 {
     if (!m_connessione.CatalogoConn().TabellaDi(kTabella)) return;
-    m_cartella = PresenzaPropria::Cartella(m_connessione.Database().databaseName());
     m_id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         m_connessione.InTransazioneDiServizio([this] { Scrivi(); }, kAttesaApertura);
@@ -129,16 +134,8 @@ void SessioneAzienda::Verifica()
 bool SessioneAzienda::AltriAlLavoro()
 {
     // An entry kept although stale is of a program that no longer works.
-    const QList<AltraPresenza> altre = Altre();
+    const QList<AltraPresenza> altre = m_altri->Leggi();
     return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
-}
-
-QList<AltraPresenza> SessioneAzienda::Altre()
-{
-    if (m_voce) return m_voce->Altre();
-    // Without an entry of its own the program reads the others itself.
-    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(m_cartella);
-    return m_lettore->Leggi();
 }
 
 // Before a take-over, every other entry is decided: alive (its counter seen
@@ -151,19 +148,13 @@ void SessioneAzienda::AttendiVociDecise()
     const QList<QVariant> altre = m_connessione.LeggiRiga(
         QStringLiteral("SELECT count(*) FROM SessioniAzienda WHERE Terminata IS NULL AND IdSessione <> ?"), {m_id});
     if (altre.value(0).toLongLong() == 0) return;
-    if (m_voce) {
-        m_voce->TutteDecise();
-        return;
-    }
-    // Without an entry of its own the program reads the others itself.
-    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(m_cartella);
-    m_lettore->TutteDecise();
+    m_altri->TutteDecise();
 }
 
 SessioneAzienda::VociLette SessioneAzienda::Voci()
 {
     VociLette voci;
-    for (const AltraPresenza& altra : Altre()) (altra.fermaTenuta ? voci.ferme : voci.vive).insert(altra.nome);
+    for (const AltraPresenza& altra : m_altri->Leggi()) (altra.fermaTenuta ? voci.ferme : voci.vive).insert(altra.nome);
     if (m_voce) voci.vive.insert(m_voce->Nome());
     return voci;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Connessione;
+class FileAperto;
 class OsservatorePresenze;
 class PresenzaPropria;
 struct AltraPresenza;
@@ -64,14 +65,13 @@ struct AltraSessione {
 class SessioneAzienda : public VerificaScritture {
 public:
     // Records the session on `connessione`, just opened on a company file
-    // that may be written, in a transaction of its own; `voce` is its
-    // program's entry (none where it could not be written: any take-over then
-    // ends the session), `rete` whether the file is reached through a network
-    // folder (the company then records it: AperturaInRete). Rows of sessions
-    // ended more than a day ago go. While another program writes, the row is
-    // left to the first write transaction (see above). Raises ErroreRuntime
-    // when the row cannot be written.
-    SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete);
+    // that may be written (`file`, its opening), in a transaction of its own.
+    // The session names its program's entry; where the file is reached
+    // through a network folder, the company records it (AperturaInRete).
+    // Rows of sessions ended more than a day ago go. While another program
+    // writes, the row is left to the first write transaction (see above).
+    // Raises ErroreRuntime when the row cannot be written.
+    SessioneAzienda(Connessione& connessione, const FileAperto& file);
     // Removes the session's row and its claims, unless it was ended; never raises.
     ~SessioneAzienda() override;
     SessioneAzienda(const SessioneAzienda&) = delete;
@@ -115,8 +115,6 @@ private:
     // Writes the session's row, in the write transaction open on the connection.
     void Scrivi();
     void TerminaAbbandonateQui();
-    // The other programs' entries, read now.
-    QList<AltraPresenza> Altre();
     void AttendiVociDecise();
     // The presence entries read now, by name: those of the programs taken as
     // running (this one's included), and those kept although stale
@@ -130,8 +128,8 @@ private:
 
     Connessione& m_connessione;
     std::shared_ptr<PresenzaPropria> m_voce;
-    QString m_cartella;                              // the folder of the entries
-    std::unique_ptr<OsservatorePresenze> m_lettore;  // the reader of the entries where the program has none
+    std::shared_ptr<OsservatorePresenze> m_altri;
+    QString m_cartella;  // the folder of the entries
     QString m_id;
     bool m_rete = false;
     Riga m_riga = Riga::DaScrivere;

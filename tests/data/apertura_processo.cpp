@@ -20,6 +20,7 @@
 // when it did not record its session at the opening.
 
 #include "platform/data/connessione.h"
+#include "platform/data/fileaperto.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/util/errore.h"
@@ -31,8 +32,8 @@ namespace {
 
 QString Sessioni(DbAzienda& db, const QString& conn)
 {
-    const std::shared_ptr<const PresenzaFile> presenza = db.Presenza(conn);
-    const std::shared_ptr<PresenzaPropria> voce = presenza ? presenza->VocePropria() : nullptr;
+    const std::shared_ptr<const FileAperto> file = db.FileDi(conn);
+    const std::shared_ptr<PresenzaPropria> voce = file ? file->Presenza().VocePropria() : nullptr;
     QStringList sessioni;
     for (const QList<QVariant>& riga :
          db.LeggiRigheLette(conn,

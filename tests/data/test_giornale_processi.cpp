@@ -294,16 +294,17 @@ TEST_F(GiornaleTraProgrammi, UnaziendaNonScrivibileSiLeggeSenzaCreareCompagni)
     // Read only by choice, the last to close.
     ASSERT_TRUE(ImpostaWalSenzaAltriProgrammi(File()));
     {
-        QSqlDatabase db = ApriFileDatabase(QStringLiteral("lettura"), File(), true);
+        FileDatabaseAperto aperto = ApriFileDatabase(QStringLiteral("lettura"), File(), true);
+        QSqlDatabase& db = aperto.db;
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) && q.next());
         EXPECT_TRUE(Compagni());
         EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (99, 'x')")));
         q = QSqlQuery();
         db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lettura"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("lettura"));
-    LasciaFileDatabase(QStringLiteral("lettura"));
     EXPECT_FALSE(Compagni());
     EXPECT_EQ(Righe(File()), 3);
 }

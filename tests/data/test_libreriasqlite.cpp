@@ -23,7 +23,8 @@ protected:
     std::unique_ptr<Connessione> Apri()
     {
         const QString nome = QStringLiteral("libreriasqlite%1").arg(++m_aperte);
-        return std::make_unique<Connessione>(ApriFileDatabase(nome, m_file, false), Dialetto::Sqlite);
+        FileDatabaseAperto aperto = ApriFileDatabase(nome, m_file, false);
+        return std::make_unique<Connessione>(std::move(aperto.db), Dialetto::Sqlite, std::move(aperto.file));
     }
 
 private:

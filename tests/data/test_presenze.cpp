@@ -257,6 +257,24 @@ TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
     presenza.Condivisa();
 }
 
+// Every connection of the program reads the others through one observer,
+// which never counts the program's own entry among them: also a connection
+// that only reads and opened before the entry was written, which would
+// otherwise wait for the program's own write as for another program's.
+TEST_F(Presenze, IlProgrammaNonSiContaTraGliAltriInQualunqueOrdineApraIlFile)
+{
+    PresenzaFile lettura(Azienda(), false);
+    ASSERT_FALSE(lettura.VocePropria());
+    PresenzaFile scrittura(Azienda());
+    ASSERT_TRUE(scrittura.VocePropria());
+    EXPECT_EQ(lettura.Altri(), scrittura.Altri());
+    EXPECT_TRUE(lettura.Altri()->Leggi().isEmpty());
+    Scrivi(Altrove(1).Testo());
+    const QList<AltraPresenza> altre = lettura.Altri()->Leggi();
+    ASSERT_EQ(altre.size(), 1);
+    EXPECT_EQ(altre.first().contenuto.processo.host, QStringLiteral("ufficio-3"));
+}
+
 // An opening waits while another program takes the file for itself, and
 // refuses, saying so, when it goes on taking it.
 TEST_F(Presenze, UnAperturaAttendeChiPrendeIlFile)

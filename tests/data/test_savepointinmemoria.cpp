@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile(m_file).open(QIODevice::WriteOnly));
-        m_conn = std::make_unique<Connessione>(
-            ApriFileDatabase(QStringLiteral("savepoint"), m_file, false, GiornaleSqlite::Wal), Dialetto::Sqlite);
+        FileDatabaseAperto aperto = ApriFileDatabase(QStringLiteral("savepoint"), m_file, false, GiornaleSqlite::Wal);
+        m_conn = std::make_unique<Connessione>(std::move(aperto.db), Dialetto::Sqlite, std::move(aperto.file));
         // A row of 3,000 bytes fills a page of its own.
         m_conn->Esegui(QStringLiteral("CREATE TABLE Righe (Numero INTEGER PRIMARY KEY, Testo VARCHAR(3000))"));
         for (int r = 0; r < 200; ++r)

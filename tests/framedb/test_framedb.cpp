@@ -79,12 +79,9 @@ TEST_P(UtilitaDb, EsisteCampoNonFallisceMai)
 
 TEST_P(UtilitaDb, ApriOdbcApreUnaConnessioneDiSuo)
 {
-    const QString nome = ApriOdbc(Prova().NomeDb(), QString(), QString());
-    {
-        QSqlQuery q(QSqlDatabase::database(nome, false));
-        ASSERT_TRUE(q.exec(QStringLiteral("Select count(*) From Lotti")));
-    }
-    QSqlDatabase::removeDatabase(nome);
+    const std::unique_ptr<ConnessioneDiretta> connessione = ApriOdbc(Prova().NomeDb(), QString(), QString());
+    QSqlQuery q(QSqlDatabase::database(connessione->Nome(), false));
+    ASSERT_TRUE(q.exec(QStringLiteral("Select count(*) From Lotti")));
 }
 
 ISTANZIA_SU_MOTORE(UtilitaDb);

@@ -63,14 +63,14 @@ int main(int argc, char** argv)
     ConteggiTabelle conteggi;
     const QString nome = QStringLiteral("azienda");
     try {
-        QSqlDatabase db = ApriFileDatabase(nome, azienda, true);
-        conteggi = ContaRighe(db);
-        db.close();
+        FileDatabaseAperto aperto = ApriFileDatabase(nome, azienda, true);
+        conteggi = ContaRighe(aperto.db);
+        aperto.db.close();
+        aperto.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
     } catch (const ErroreRuntime& errore) {
         return Errore(QStringLiteral("impossibile aprire %1: %2").arg(azienda, errore.descrizione()));
     }
-    QSqlDatabase::removeDatabase(nome);
-    LasciaFileDatabase(nome);
 
     QFile file(fileConteggi);
     if (salva) {

@@ -1,0 +1,49 @@
+#include "platform/data/fileaperto.h"
+
+#include "platform/data/attesaoccupato.h"
+#include "platform/data/filesystemdirete.h"
+#include "platform/data/presenzafile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this program can write the file and create its companions beside it.
+bool FileScrivibile(const QString& file)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0
+           && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK, AT_EACCESS)
+                  == 0;
+}
+
+}  // namespace
+
+FileAperto::FileAperto(const QString& file)
+    : m_file(QFileInfo(file).absoluteFilePath()), m_rete(SuFileSystemDiRete(file)), m_scrivibile(FileScrivibile(file))
+{
+    // The presence first, and the others' ways judged, before SQLite reads
+    // the file: a reader that found the journal of a program whose locks it
+    // cannot see would roll it back under that program.
+    m_presenza = std::make_unique<PresenzaFile>(file, m_scrivibile);
+    // A program writes the company only with an entry every other program
+    // reads: without it, a program through a share without SQLite's locks
+    // would open beside it unseen, on any file system. One that cannot write
+    // its entry reads the company as one it cannot write (MotivoSolaLettura
+    // says why, from ErroreVoce).
+    m_scrive = m_scrivibile && m_presenza->ErroreVoce().isEmpty();
+    m_presenza->ControllaVie();
+}
+
+FileAperto::~FileAperto()
+{
+    m_attesa.reset();
+    m_presenza.reset();
+}
+
+void FileAperto::Attendi(const QSqlDatabase& db)
+{
+    m_attesa = std::make_unique<AttesaOccupato>(db, m_file, m_presenza->Altri());
+}

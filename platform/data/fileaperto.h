@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class AttesaOccupato;
+class PresenzaFile;
+class QSqlDatabase;
+
+// One opening of a company file by a connection, from before SQLite reads
+// the file until the connection has closed it: this program's presence on
+// the file (its entry, its locks, its observer of the others' entries:
+// presenzafile.h), how the connection's reads wait for another program's
+// write (attesaoccupato.h), and what the opening found out once: whether the
+// program may write the file, and whether the file lies on a network file
+// system. The connection that opened the file owns it (Connessione::File),
+// and every part of the program asks it there.
+class FileAperto {
+public:
+    // Present on `file` (PresenzaFile), with an entry where the program can
+    // write the file; raises ErroreRuntime, the file untouched, where another
+    // program reaches it by a way that shares no locks with this one's
+    // (PresenzaFile::ControllaVie).
+    explicit FileAperto(const QString& file);
+    // Ends the wait, then the presence: the connection must be closed first.
+    ~FileAperto();
+    FileAperto(const FileAperto&) = delete;
+    FileAperto& operator=(const FileAperto&) = delete;
+
+    // Installs the wait on `db`, just opened on the file, before its first read.
+    void Attendi(const QSqlDatabase& db);
+
+    // The file as the opening was given it, made absolute.
+    const QString& File() const { return m_file; }
+    // Whether the file lies on a network file system.
+    bool Rete() const { return m_rete; }
+    // Whether the program may write the file: it can, and its entry is
+    // written for the others to see it (PresenzaFile::ErroreVoce says why not).
+    bool Scrive() const { return m_scrive; }
+    // Whether the file and its folder can be written, entry or not.
+    bool Scrivibile() const { return m_scrivibile; }
+    PresenzaFile& Presenza() { return *m_presenza; }
+    const PresenzaFile& Presenza() const { return *m_presenza; }
+    // How the connection waits, once installed; null before.
+    AttesaOccupato* Attesa() const { return m_attesa.get(); }
+
+private:
+    QString m_file;
+    bool m_rete = false;
+    bool m_scrivibile = false;
+    bool m_scrive = false;
+    std::unique_ptr<PresenzaFile> m_presenza;
+    std::unique_ptr<AttesaOccupato> m_attesa;
+};
