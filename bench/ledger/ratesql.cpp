@@ -5,6 +5,8 @@
 #include "platform/util/utilcomuni.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -47,19 +49,28 @@ QHash<QString, TerminiSql> LeggiTerminiSql(DbAzienda& db, const QString& conn)
     return termini;
 }
 
-QList<RataSql> RateSql(const TerminiSql& termini, const QDate& dataDoc, double totale)
+QList<RataSql> RateSql(const TerminiSql& termini, const QDate& dataDoc, double totale, const MesiEsclusiSql& esclusi)
 {
     const int n = std::clamp(termini.numScad, 1, Quote);
     const bool fineMese = termini.decorrenza == u"F";
     QDate data = fineMese ? FineMese(dataDoc) : dataDoc;
+    std::optional<QDate> primaDelloSpostamento;
     QList<RataSql> rate;
     double resto = totale;
     for (int k = 0; k < n; ++k) {
+        if (primaDelloSpostamento) data = *std::exchange(primaDelloSpostamento, std::nullopt);
         if (termini.periodicita == u"M") {
             data = data.addMonths(termini.numGGMM);
             if (fineMese) data = FineMese(data);
         } else {
             data = data.addDays(termini.periodicita == u"G" ? termini.numGGMM : termini.periodi[k]);
+        }
+        const int mese = data.month();
+        if (mese == esclusi.mese1 || mese == esclusi.mese2) {
+            const int giorno = mese == esclusi.mese1 ? esclusi.giorno1 : esclusi.giorno2;
+            if (giorno > 0) primaDelloSpostamento = data;
+            data = data.addMonths(1);
+            if (giorno != 0) data = QDate(data.year(), data.month(), 1).addDays(giorno - 1);
         }
         const double quota = termini.percentuali[k] > 0 ? totale * termini.percentuali[k] / 100 : totale / n;
         const double importo = k + 1 == n ? resto : AlCentesimo(quota);

@@ -22,8 +22,7 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
 // (RigReg 1) and the header giving the references (a bank, current
 // account, order bank or tender code left out written as the empty text, as
 // the engine writes it); due date, instalment and amounts computed in C++
-// from the terms read once per run (the customer's excluded months left out:
-// they move a due date, not the rows written).
+// from the terms read once per run.
 QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const RataSql& r, const TerminiSql& termini)
 {
     const QString importo = QString::number(r.importo, 'f', 2);
@@ -51,7 +50,8 @@ QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const 
 namespace {
 
 // One registration of the plain transfer, in one transaction: `reg` gives its
-// number, payment code, document date and the customer row's amount.
+// number, payment code, document date, the customer row's amount and the
+// customer's excluded months with their days of the next month.
 void RegistrazioneSql(Copia& c, int anno, const QVariantList& reg, const QStringList& copie,
                       const QHash<QString, TerminiSql>& termini)
 {
@@ -79,7 +79,8 @@ void RegistrazioneSql(Copia& c, int anno, const QVariantList& reg, const QString
                  .arg(anno)
                  .arg(k));
     const TerminiSql& t = termini[reg[1].toString().toUpper()];
-    const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble());
+    const MesiEsclusiSql esclusi{reg[4].toInt(), reg[5].toInt(), reg[6].toInt(), reg[7].toInt()};
+    const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble(), esclusi);
     for (int rata = 1; rata <= rate.size(); ++rata) c.Esegui(ScadenzaSql(anno, k, n, rata, rate[rata - 1], t));
     c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
     c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
@@ -91,9 +92,10 @@ void RegistrazioneSql(Copia& c, int anno, const QVariantList& reg, const QString
 // The plain SQL of the transfer: per registration, in one transaction, the
 // renumbered copies, the progressives, the open items of its payment terms
 // and the source deletes. The registrations, with what the instalments are
-// worked out from (payment code, document date, the customer row's amount),
-// are read a page at a time in number order, as the run reads its headers,
-// so that memory does not grow with the year; the payment terms are read once.
+// worked out from (payment code, document date, the customer row's amount,
+// the excluded months of the customer's account), are read a page at a time
+// in number order, as the run reads its headers, so that memory does not grow
+// with the year; the payment terms are read once.
 void TrasferimentoSql(Copia& c, int anno)
 {
     const std::pair<const char*, const char*> tabelle[] = {
@@ -108,8 +110,12 @@ void TrasferimentoSql(Copia& c, int anno)
     long ultima = 0;
     for (bool altre = true; altre;) {
         const QList<QVariantList> pagina =
-            c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo FROM MovPnTesFatt t JOIN"
+            c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo, COALESCE(p.MeseNoEf1, 0),"
+                                   " COALESCE(p.MeseNoEf2, 0), COALESCE(p.GioMesSucc1, 0),"
+                                   " COALESCE(p.GioMesSucc2, 0) FROM MovPnTesFatt t JOIN"
                                    " MovPnDettFatt d ON d.Anno = t.Anno AND d.NumReg = t.NumReg AND d.RigReg = 1"
+                                   " LEFT JOIN PianoConti p ON p.Gruppo = d.GruppoPartita"
+                                   " AND p.Mastro = d.MastroPartita AND p.Conto = d.ContoPartita"
                                    " WHERE t.Anno = %1 AND t.NumReg > %2 ORDER BY t.NumReg LIMIT %3")
                         .arg(anno)
                         .arg(ultima)
