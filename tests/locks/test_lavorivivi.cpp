@@ -151,12 +151,16 @@ TEST_P(LavoriVivi, LeMarcheDelleRigheAndateCadonoDopoLaConferma)
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 300")), QStringLiteral("ferma"));
 }
 
+// The company reached through a network folder from its opening on.
+class LavoriViviInRete : public LavoriVivi {
+    const FileSystemDiReteSimulato m_rete{true};
+};
+
 // A company on a network file system keeps no marks: a row counts as possibly
 // running while it is recent, whichever clock is ahead.
-TEST_P(LavoriVivi, SuUnaCartellaDiReteDecideLEtaDellaRiga)
+TEST_P(LavoriViviInRete, SuUnaCartellaDiReteDecideLEtaDellaRiga)
 {
     if (GetParam() != Motore::Sqlite) GTEST_SKIP() << "la regola della rete è dei file SQLite";
-    const FileSystemDiReteSimulato rete(true);
     const QDateTime adesso = QDateTime::currentDateTime();
     const VitaLavori vita(Contesto());
     struct Caso {
@@ -173,5 +177,6 @@ TEST_P(LavoriVivi, SuUnaCartellaDiReteDecideLEtaDellaRiga)
 }
 
 ISTANZIA_SU_MOTORE(LavoriVivi);
+ISTANZIA_SU_MOTORE(LavoriViviInRete);
 
 }  // namespace

@@ -16,6 +16,12 @@ namespace {
 
 using FrmUnLockTest = SuDialogoRipristino;
 
+// The dialog on a company reached through a network folder from its opening
+// on: no live marks there, a recent row may be a running job.
+class FrmUnLockInRete : public SuDialogoRipristino {
+    const FileSystemDiReteSimulato m_rete{true};
+};
+
 TEST_P(FrmUnLockTest, IlDialogoFattureSiApreConISuoiControlliELaSuaLista)
 {
     menu.registra = true;
@@ -255,7 +261,7 @@ TEST_P(FrmUnLockTest, OgniColonnaSiVedeNelDialogo)
 // that keeps no live marks, a recent row), with the user's name before the
 // longest phase texts, reads whole in the dialog as it opens: its lines fit
 // the row, with every other column in sight.
-TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
+TEST_P(FrmUnLockInRete, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
 {
     const QString fase =
         QStringLiteral("Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio");
@@ -263,7 +269,6 @@ TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
     Blocca({.tipo = "M", .numReg = 37, .stato = "B", .gestione = "F", .padre = "F/2024/37"});
     Righe(QStringLiteral("UPDATE LockGest SET Ora = '%1'")
               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
-    const FileSystemDiReteSimulato rete(true);
     ApriDialogo<FrmUnLockFat>();
     Apri();
     QCoreApplication::processEvents();
@@ -284,12 +289,11 @@ TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
 // holds): "&Esegui" asks first, naming the user and the start but no
 // workstation, since nothing tells where the job runs; "&Annulla" changes
 // nothing, "&Prosegui" goes on to the step.
-TEST_P(FrmUnLockTest, UnLavoroForseInCorsoChiedePrimaSenzaNominareUnAltraPostazione)
+TEST_P(FrmUnLockInRete, UnLavoroForseInCorsoChiedePrimaSenzaNominareUnAltraPostazione)
 {
     Blocca({.tipo = "F", .numReg = 37, .stato = "7", .gestione = "F", .utente = "D'Angelo Mariagrazia"});
     const QDateTime ora = QDateTime::currentDateTime();
     Righe(QStringLiteral("UPDATE LockGest SET Ora = '%1'").arg(ora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
-    const FileSystemDiReteSimulato rete(true);
     ApriDialogo<FrmUnLockFat>();
     Apri();
     const QString domanda = QStringLiteral(
@@ -377,5 +381,6 @@ TEST_P(FrmUnLockTest, UnCaricamentoFallitoSiSegnalaAlMenuEChiudeIlProgramma)
 }
 
 ISTANZIA_SU_MOTORE(FrmUnLockTest);
+ISTANZIA_SU_MOTORE(FrmUnLockInRete);
 
 }  // namespace
