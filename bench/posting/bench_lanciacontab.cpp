@@ -124,7 +124,7 @@ public:
             m_trasferimento.Trasferisci(anno, transito, libro);
             const TestataFatturaSql& t = m_fattura.testata;
             if (c.registrazioni[i].principale && !t.incassoAutomatico && !t.pagamento.toString().isEmpty())
-                m_trasferimento.Scadenze(anno, transito, libro, t.pagamento.toString(), t.data, c.daPagare);
+                m_trasferimento.Scadenze(anno, transito, libro, t.pagamento.toString(), t.data, c.daPagare, t.esclusi);
             m_trasferimento.CancellaRighe(anno, transito);
         }
         m_trasferimento.CancellaTestate(anno, primaTransito, numReg - 1);

@@ -31,7 +31,9 @@ LetturaFatturaSql::LetturaFatturaSql(QSqlDatabase& db, const AnagraficheContabSq
                         "FatTest.PercRitAcc, FatTest.CentroDiCosto, PianoConti.BlackList, FatTest.PeriodoIva, "
                         "FatTest.AnnoIva, FatTest.PreDocOrig, FatTest.NumDocOrig, FatTest.DataDocOrig, FatTest.RagRB, "
                         "FatTest.Banca, FatTest.RifAnniPrec, FatTest.Contratto, FatTest.CIG, FatTest.CUP, "
-                        "PagTipi.RegIncAut, PagTipi.Gruppo, PagTipi.Mastro, PagTipi.Conto, PagTipi.Causale "
+                        "PagTipi.RegIncAut, PagTipi.Gruppo, PagTipi.Mastro, PagTipi.Conto, PagTipi.Causale, "
+                        "COALESCE(PianoConti.MeseNoEf1, 0), COALESCE(PianoConti.MeseNoEf2, 0), "
+                        "COALESCE(PianoConti.GioMesSucc1, 0), COALESCE(PianoConti.GioMesSucc2, 0) "
                         "FROM FatTest LEFT JOIN FattDocumenti ON FattDocumenti.FattDocumento = FatTest.FattDocumento "
                         "LEFT JOIN PianoConti ON PianoConti.Gruppo = FatTest.GruppoCli AND PianoConti.Mastro = "
                         "FatTest.MastroCli AND PianoConti.Conto = FatTest.ContoCli "
@@ -87,6 +89,7 @@ bool LetturaFatturaSql::Testata(int anno, long numRif, FatturaSql& f)
     t.incassoAutomatico = q.value(24).toString().compare(u"S", Qt::CaseInsensitive) == 0;
     t.contoIncasso = {q.value(25).toString(), q.value(26).toString(), q.value(27).toString()};
     t.causaleIncasso = q.value(28).toString();
+    t.esclusi = {q.value(29).toInt(), q.value(30).toInt(), q.value(31).toInt(), q.value(32).toInt()};
     q.finish();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/ledger/ratesql.h"
 #include "bench/posting/anagrafichecontabsql.h"
 #include "bench/posting/istruzionesql.h"
 
@@ -18,7 +19,8 @@ struct TestataFatturaSql {
     QString numDoc;   // the number as the registrations write it: the whole number, none for 0
     long numero = 0;  // the same as the protocol's number
     ContoSql cliente;
-    QString causale;  // of the document type, else the company's for invoices
+    MesiEsclusiSql esclusi;  // the customer's months without due dates
+    QString causale;         // of the document type, else the company's for invoices
     QVariant pagamento;
     qint64 acconto = 0, abbuono = 0;
     double percRitAcc = 0;

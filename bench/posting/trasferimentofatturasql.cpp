@@ -78,12 +78,12 @@ void TrasferimentoFatturaSql::Trasferisci(int anno, long numRegTransito, long nu
 }
 
 void TrasferimentoFatturaSql::Scadenze(int anno, long numRegTransito, long numReg, const QString& pagamento,
-                                       const QDate& dataDoc, qint64 totale)
+                                       const QDate& dataDoc, qint64 totale, const MesiEsclusiSql& esclusi)
 {
     const auto termini = m_termini.constFind(pagamento.toUpper());
     if (termini == m_termini.constEnd())
         throw ErroreRuntime(0, QStringLiteral("Pagamento %1 sconosciuto all'SQL piano").arg(pagamento));
-    const QList<RataSql> rate = RateSql(*termini, dataDoc, double(totale) / 100);
+    const QList<RataSql> rate = RateSql(*termini, dataDoc, double(totale) / 100, esclusi);
     for (int rata = 1; rata <= rate.size(); ++rata) {
         const QString sql = ScadenzaSql(anno, numRegTransito, numReg, rata, rate[rata - 1], *termini);
         QSqlQuery q(m_db);

@@ -25,9 +25,9 @@ public:
     void Trasferisci(int anno, long numRegTransito, long numReg);
     // The open items of the transit registration (anno, numRegTransito), in
     // the ledger as `numReg`: the instalments of `totale` (cents) under the
-    // terms of `pagamento` from `dataDoc`.
+    // terms of `pagamento` from `dataDoc`, out of the customer's `esclusi` months.
     void Scadenze(int anno, long numRegTransito, long numReg, const QString& pagamento, const QDate& dataDoc,
-                  qint64 totale);
+                  qint64 totale, const MesiEsclusiSql& esclusi);
     // Deletes the rows and VAT rows of a transit registration.
     void CancellaRighe(int anno, long numRegTransito);
     // Deletes the transit headers of `anno` from `da` to `a`.
