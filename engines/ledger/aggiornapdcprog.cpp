@@ -54,7 +54,7 @@ constexpr const char* ChiavePdcProg = "Anno, PartTipo, CoPartGruppo, CoPartMastr
 
 // The row's values as the insert takes them: the amount, rounded, in the
 // column it moves, 0 in the other two.
-QString Valori(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QString& data)
+QString ValoriRiga(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QString& data)
 {
     const Movimento m = MovimentoDi(riga);
     const QString importo = contesto.Lit(QVariant::fromValue(m.importo), TipoValuta);
@@ -84,7 +84,7 @@ QString Istruzione(const ContestoAzienda& contesto, const std::vector<const Riga
                    const QString& colonna, const QString& data)
 {
     QStringList valori;
-    for (const RigaProgressivi* riga : righe) valori << Valori(contesto, *riga, data);
+    for (const RigaProgressivi* riga : righe) valori << ValoriRiga(contesto, *riga, data);
     const QString addendo = righe.size() == 1
                                 ? contesto.Lit(QVariant::fromValue(MovimentoDi(*righe.front()).importo), TipoValuta)
                                 : QStringLiteral("excluded.") + colonna;

@@ -15,7 +15,7 @@ namespace {
 struct Record {
     const ContestoAzienda& contesto;
     Riga& valori;
-    Valori modifiche;
+    CampiLetterali modifiche;
     double Num(const char* colonna) const { return Mag::Num(valori, QLatin1String(colonna)); }
     void Imposta(const char* colonna, const QVariant& valore, int tipo)
     {
@@ -171,10 +171,10 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                                    + costi.livelli.Filtro(r.contesto);
         Aggiorna(r.contesto, QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {
-        Valori valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
-                      {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
-                      {QStringLiteral("Livello1"), r.contesto.Lit(costi.livelli.l1, TipoTesto)},
-                      {QStringLiteral("Livello2"), r.contesto.Lit(costi.livelli.l2, TipoTesto)}};
+        CampiLetterali valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
+                              {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
+                              {QStringLiteral("Livello1"), r.contesto.Lit(costi.livelli.l1, TipoTesto)},
+                              {QStringLiteral("Livello2"), r.contesto.Lit(costi.livelli.l2, TipoTesto)}};
         valori << rec.modifiche;
         Inserisci(r.contesto, QStringLiteral("ArticoliCosti"), valori);
         costi.esiste = true;

@@ -62,14 +62,14 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, c
     const double quota = QuotaSpeseRiga(
         Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")), pdTotMov, psPercVal,
         Num(r.riga, QStringLiteral("Qta")), Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
-    const Valori dati{{QStringLiteral("Moneta"), r.contesto.Lit(Txt(tes, QStringLiteral("Moneta")), TipoTesto)},
-                      {QStringLiteral("CostoUltimo"), r.contesto.Lit(valUnitario + quota, TipoDouble)},
-                      {QStringLiteral("UltUM"), r.contesto.Lit(Txt(r.riga, QStringLiteral("UM")), TipoTesto)},
-                      {QStringLiteral("DataUltAcq"), r.contesto.Lit(dataReg, TipoData)}};
+    const CampiLetterali dati{{QStringLiteral("Moneta"), r.contesto.Lit(Txt(tes, QStringLiteral("Moneta")), TipoTesto)},
+                              {QStringLiteral("CostoUltimo"), r.contesto.Lit(valUnitario + quota, TipoDouble)},
+                              {QStringLiteral("UltUM"), r.contesto.Lit(Txt(r.riga, QStringLiteral("UM")), TipoTesto)},
+                              {QStringLiteral("DataUltAcq"), r.contesto.Lit(dataReg, TipoData)}};
     if (trovata) {
         Aggiorna(r.contesto, QStringLiteral("ArticoliFor"), dati, condizione);
     } else {
-        Valori valori{
+        CampiLetterali valori{
             {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
             {QStringLiteral("Livello1"), r.contesto.Lit(livelli.l1, TipoTesto)},
             {QStringLiteral("Livello2"), r.contesto.Lit(livelli.l2, TipoTesto)},

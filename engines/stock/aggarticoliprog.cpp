@@ -28,9 +28,9 @@ public:
         Segna(colonna, data, contesto.Lit(data, TipoData));
     }
     // The changed columns with their literals, for a statement written out.
-    Valori Letterali(const ContestoAzienda& contesto) const
+    CampiLetterali Letterali(const ContestoAzienda& contesto) const
     {
-        Valori letterali;
+        CampiLetterali letterali;
         letterali.reserve(m_modifiche.size());
         for (const Modifica& modifica : m_modifiche) {
             letterali.append({modifica.colonna, modifica.letterale.isNull()
@@ -296,11 +296,11 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                           - prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
                       giNumDecQta);
     if (nuova) {
-        Valori valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
-                      {QStringLiteral("Magazzino"), r.contesto.Lit(psMagazzino, TipoTesto)},
-                      {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
-                      {QStringLiteral("Livello1"), r.contesto.Lit(livelli.l1, TipoTesto)},
-                      {QStringLiteral("Livello2"), r.contesto.Lit(livelli.l2, TipoTesto)}};
+        CampiLetterali valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
+                              {QStringLiteral("Magazzino"), r.contesto.Lit(psMagazzino, TipoTesto)},
+                              {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
+                              {QStringLiteral("Livello1"), r.contesto.Lit(livelli.l1, TipoTesto)},
+                              {QStringLiteral("Livello2"), r.contesto.Lit(livelli.l2, TipoTesto)}};
         valori << prog.Letterali(r.contesto);
         Inserisci(r.contesto, QStringLiteral("ArticoliProg"), valori);
     } else {

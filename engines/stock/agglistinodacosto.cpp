@@ -110,20 +110,20 @@ bool AggListinoDaCosto(const ContestoAzienda& contesto, const QString& psArticol
         if (!Prezzi(contesto, psArticolo, psListino, pdCostoEuro, pdCostoLire, psOrdineRic, psGruppoCliFor,
                     psMastroCliFor, psContoCliFor, euro, lire))
             return true;
-        const Valori prezzi{{QStringLiteral("Prezzo"), contesto.Lit(euro, TipoDouble)},
-                            {QStringLiteral("PrezzoLire"), contesto.Lit(lire, TipoDouble)},
-                            {QStringLiteral("Sconto"), contesto.Lit(psSconto, TipoTesto)},
-                            {QStringLiteral("ScoSomSost"), contesto.Lit(psScoSomSost, TipoTesto)}};
+        const CampiLetterali prezzi{{QStringLiteral("Prezzo"), contesto.Lit(euro, TipoDouble)},
+                                    {QStringLiteral("PrezzoLire"), contesto.Lit(lire, TipoDouble)},
+                                    {QStringLiteral("Sconto"), contesto.Lit(psSconto, TipoTesto)},
+                                    {QStringLiteral("ScoSomSost"), contesto.Lit(psScoSomSost, TipoTesto)}};
         if (periodo) {
             Aggiorna(contesto, QStringLiteral("ArtListini"), prezzi,
                      chiave + QStringLiteral(" AND DataInizio = ")
                          + contesto.Lit(UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
         } else {
-            Valori valori{{QStringLiteral("Articolo"), contesto.Lit(psArticolo, TipoTesto)},
-                          {QStringLiteral("Listino"), contesto.Lit(psListino, TipoTesto)},
-                          {QStringLiteral("Livello1"), contesto.Lit(psLivello1, TipoTesto)},
-                          {QStringLiteral("Livello2"), contesto.Lit(psLivello2, TipoTesto)},
-                          {QStringLiteral("DataInizio"), contesto.Lit(inizio, TipoData)}};
+            CampiLetterali valori{{QStringLiteral("Articolo"), contesto.Lit(psArticolo, TipoTesto)},
+                                  {QStringLiteral("Listino"), contesto.Lit(psListino, TipoTesto)},
+                                  {QStringLiteral("Livello1"), contesto.Lit(psLivello1, TipoTesto)},
+                                  {QStringLiteral("Livello2"), contesto.Lit(psLivello2, TipoTesto)},
+                                  {QStringLiteral("DataInizio"), contesto.Lit(inizio, TipoData)}};
             valori << prezzi;
             Inserisci(contesto, QStringLiteral("ArtListini"), valori);
             QString articolo = psArticolo;

@@ -155,7 +155,8 @@ long Esegui(const ContestoAzienda& contesto, const QString& sql)
     return contesto.db->Execute(contesto.connessione, sql);
 }
 
-long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori, const QString& condizione)
+long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const CampiLetterali& valori,
+              const QString& condizione)
 {
     if (valori.isEmpty()) return 0;
     QString sql;
@@ -169,7 +170,7 @@ long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const Val
     return Esegui(contesto, sql);
 }
 
-long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori)
+long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const CampiLetterali& valori)
 {
     QStringList colonne;
     QStringList letterali;

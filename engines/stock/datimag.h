@@ -102,11 +102,12 @@ Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVarian
                      bool nessuno, bool tutti);
 
 // Column values to write, as SQL literals, in order.
-using Valori = QList<QPair<QString, QString>>;
+using CampiLetterali = QList<QPair<QString, QString>>;
 // UPDATE of the columns given on the rows that match `condizione`; the records changed.
-long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori, const QString& condizione);
+long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const CampiLetterali& valori,
+              const QString& condizione);
 // INSERT of one row with the columns given; the records inserted.
-long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori);
+long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const CampiLetterali& valori);
 
 // "Anno = y AND NumReg = n" of a table, with its own prefix when `tabella` is not empty.
 QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella = QString());

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Nullo(const QVariant& valore)
+bool ValoreNullo(const QVariant& valore)
 {
     return !valore.isValid() || valore.isNull();
 }
@@ -32,11 +32,11 @@ std::pair<QString, QList<QVariant>> Interrogazione(const QString& articolo, int 
         sql += QStringLiteral(" and Magazzino = ?");
         valori << Valori::TestoValore(magazzino);
     }
-    if (!Nullo(livello1)) {
+    if (!ValoreNullo(livello1)) {
         sql += QStringLiteral(" and Livello1 = ?");
         valori << Valori::TestoValore(livello1);
     }
-    if (!Nullo(livello2)) {
+    if (!ValoreNullo(livello2)) {
         sql += QStringLiteral(" and Livello2 = ?");
         valori << Valori::TestoValore(livello2);
     }

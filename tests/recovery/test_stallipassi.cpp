@@ -195,7 +195,7 @@ QList<Fermata> FermateDi(const Lavoro& lavoro)
 
 enum class Direzione { P1InRete, P2InRete };
 
-struct Caso {
+struct CasoStalloPasso {
     const Lavoro* lavoro;
     int fase;         // the phase write P1 stops after; 0 for a stop after a commit
     QString scritta;  // that write's kind of row and phase, "M@0"
@@ -205,9 +205,9 @@ struct Caso {
     std::string nome;
 };
 
-std::vector<Caso> Casi()
+std::vector<CasoStalloPasso> Casi()
 {
-    std::vector<Caso> casi;
+    std::vector<CasoStalloPasso> casi;
     for (const Lavoro& lavoro : Lavori()) {
         for (const Direzione direzione : {Direzione::P1InRete, Direzione::P2InRete}) {
             const QString verso =
@@ -234,12 +234,12 @@ std::vector<Caso> Casi()
     return casi;
 }
 
-std::string NomeStallo(const ::testing::TestParamInfo<Caso>& info)
+std::string NomeStallo(const ::testing::TestParamInfo<CasoStalloPasso>& info)
 {
     return info.param.nome;
 }
 
-void PrintTo(const Caso& caso, std::ostream* os)
+void PrintTo(const CasoStalloPasso& caso, std::ostream* os)
 {
     *os << caso.nome;
 }
@@ -264,7 +264,7 @@ QProcessEnvironment Ambiente(bool inRete, const QString& macchina)
 }
 
 // The arguments of the recovery of the case's job on the copy, after the company.
-QStringList Recupero(const Caso& caso, const QString& copia)
+QStringList Recupero(const CasoStalloPasso& caso, const QString& copia)
 {
     switch (caso.lavoro->base) {
     case Base::Contabilita: return RecuperoContabile(Argomenti(caso.lavoro->recupero), copia, caso.risposta);
@@ -321,7 +321,7 @@ long SessioniTerminate(const QString& copia)
     return terminate;
 }
 
-class StalliPassi : public ::testing::TestWithParam<Caso> {
+class StalliPassi : public ::testing::TestWithParam<CasoStalloPasso> {
 protected:
     StalliPassi() : m_giornale(GiornaleSqlite::Rollback) {}
 
@@ -330,7 +330,7 @@ protected:
 
 TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
 {
-    const Caso& caso = GetParam();
+    const CasoStalloPasso& caso = GetParam();
     const Lavoro& lavoro = *caso.lavoro;
     const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(Motore::Sqlite, lavoro.base);
     const QString programma = Programma(lavoro.base);

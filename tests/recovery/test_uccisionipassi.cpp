@@ -160,7 +160,6 @@ constexpr auto kDialogoDdt = DialogoRipristino::Ddt;
 constexpr auto kDialogoCon = DialogoRipristino::Contabilita;
 constexpr auto Stampa = Base::Stampa;
 constexpr auto Modifica = Base::Modifica;
-constexpr auto Cancellazione = Base::Cancellazione;
 constexpr auto Contabilita = Base::Contabilita;
 
 // --- invoice dialog -------------------------------------------------------
@@ -364,14 +363,14 @@ std::vector<CasoUccisione> CasiFatture()
         {.nome = "CancellazioneFaseD",
          .gestione = "F",
          .fase = "D",
-         .base = Cancellazione,
+         .base = Base::Cancellazione,
          .lavori = "cancella 1 @2",
          .giornale = "F/1/F@D O/1/F@M O/2/F@D",
          .recupero = "recupera F F 1"},
         {.nome = "CancellazioneFase6Completa",
          .gestione = "F",
          .fase = "6",
-         .base = Cancellazione,
+         .base = Base::Cancellazione,
          .lavori = "cancella 1 @5",
          .giornale = "F/1/F@6",
          .recupero = "recupera F F 1"},
@@ -380,7 +379,7 @@ std::vector<CasoUccisione> CasiFatture()
         {.nome = "CancellazioneFase6OrdiniCancellatiCompleta",
          .gestione = "F",
          .fase = "6",
-         .base = Cancellazione,
+         .base = Base::Cancellazione,
          .lavori = "cancella 1 @5",
          .fixture = {QStringLiteral("DELETE FROM OrdVenDett"), QStringLiteral("DELETE FROM OrdVenTest")},
          .giornale = "F/1/F@6",
@@ -388,7 +387,7 @@ std::vector<CasoUccisione> CasiFatture()
         {.nome = "CancellazioneFase6OrdiniCancellatiRiabilita",
          .gestione = "F",
          .fase = "6",
-         .base = Cancellazione,
+         .base = Base::Cancellazione,
          .lavori = "cancella 1 @5",
          .fixture = {QStringLiteral("DELETE FROM OrdVenDett"), QStringLiteral("DELETE FROM OrdVenTest")},
          .giornale = "F/1/F@6",

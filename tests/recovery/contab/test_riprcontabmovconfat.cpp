@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kAnnoMovConFat = AziendaRipresaContab::kAnno;
 
-class RiprContabMovConFat : public ::testing::TestWithParam<Motore> {
+class PassoRiprContabMovConFat : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
     long m_numReg = 0;
 };
 
-TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVoltaSoloSblocca)
+TEST_P(PassoRiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVoltaSoloSblocca)
 {
     ASSERT_GT(m_numReg, 0);
     Istantanea atteso;
@@ -104,7 +104,7 @@ TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVolta
     Uguali(atteso, m_a->Foto());
 }
 
-TEST_P(RiprContabMovConFat, UnTrasferimentoFallitoTieneIlBloccoEMostraLErrore)
+TEST_P(PassoRiprContabMovConFat, UnTrasferimentoFallitoTieneIlBloccoEMostraLErrore)
 {
     Blocca();
     const Istantanea prima = m_a->Foto();
@@ -121,7 +121,7 @@ TEST_P(RiprContabMovConFat, UnTrasferimentoFallitoTieneIlBloccoEMostraLErrore)
     Uguali(prima, m_a->Foto());
 }
 
-TEST_P(RiprContabMovConFat, SbloccoTrasferimentoLasciaIlMovimentoInTransito)
+TEST_P(PassoRiprContabMovConFat, SbloccoTrasferimentoLasciaIlMovimentoInTransito)
 {
     const Istantanea prima = m_a->Foto();
     Blocca();
@@ -133,6 +133,7 @@ TEST_P(RiprContabMovConFat, SbloccoTrasferimentoLasciaIlMovimentoInTransito)
     EXPECT_GT(Righe("MovPnDettFatt"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motore, RiprContabMovConFat, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
+INSTANTIATE_TEST_SUITE_P(Motore, PassoRiprContabMovConFat, ::testing::Values(CARDELLO_MOTORE_PROVA),
+                         NomeParametroMotore);
 
 }  // namespace

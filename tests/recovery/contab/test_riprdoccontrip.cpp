@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kAnnoDocContRip = AziendaRipresaContab::kAnno;
 
-class RiprDocContRip : public ::testing::TestWithParam<Motore> {
+class PassoRiprDocContRip : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_P(RiprDocContRip, EseguiDopoIlBloccoDeiMovimentiFinisceComeIlRunIntero)
+TEST_P(PassoRiprDocContRip, EseguiDopoIlBloccoDeiMovimentiFinisceComeIlRunIntero)
 {
     for (const auto& [modo, fase] : {std::pair{"A", "7"}, std::pair{"D", "9"}}) {
         SCOPED_TRACE(modo);
@@ -75,7 +75,7 @@ TEST_P(RiprDocContRip, EseguiDopoIlBloccoDeiMovimentiFinisceComeIlRunIntero)
     }
 }
 
-TEST_P(RiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabili)
+TEST_P(PassoRiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabili)
 {
     AziendaRipresaContab a(GetParam());
     a.Menu().utente = QStringLiteral("D'Amico");
@@ -120,7 +120,7 @@ TEST_P(RiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabil
               QStringLiteral("C"));
 }
 
-TEST_P(RiprDocContRip, IlRifiutoDelMotoreSiMostraPrimaDellAvviso)
+TEST_P(PassoRiprDocContRip, IlRifiutoDelMotoreSiMostraPrimaDellAvviso)
 {
     AziendaRipresaContab a(GetParam());
     const long numRif = Contabilizzata(a, QStringLiteral("D"));
@@ -147,7 +147,7 @@ TEST_P(RiprDocContRip, IlRifiutoDelMotoreSiMostraPrimaDellAvviso)
               QStringLiteral("C"));
 }
 
-TEST_P(RiprDocContRip, InAnnoContabileChiusoIlLavoroResta)
+TEST_P(PassoRiprDocContRip, InAnnoContabileChiusoIlLavoroResta)
 {
     AziendaRipresaContab a(GetParam());
     const long numRif = Contabilizzata(a, QStringLiteral("A"));
@@ -166,6 +166,6 @@ TEST_P(RiprDocContRip, InAnnoContabileChiusoIlLavoroResta)
     EXPECT_EQ(a.Fase(numRif, QStringLiteral("7")).toStdString(), "7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Motore, RiprDocContRip, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
+INSTANTIATE_TEST_SUITE_P(Motore, PassoRiprDocContRip, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
 
 }  // namespace
