@@ -1,5 +1,6 @@
 #include "bench/posting/anagrafichecontabsql.h"
 
+#include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
