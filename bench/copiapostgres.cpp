@@ -7,7 +7,6 @@
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
 
@@ -17,39 +16,62 @@ namespace {
 const QString kRiga = QStringLiteral("riga_confrontata");
 
 // What the server digests of a row: the text of all its values, in the
-// columns' order, which PostgreSQL writes in one form for each type.
+// columns' order, which PostgreSQL writes in one form for each type, hashed
+// to 64 bits.
 QString DigestRiga()
 {
-    return QStringLiteral("md5(%1::text)").arg(kRiga);
+    return QStringLiteral("hashtextextended(%1::text, 0)").arg(kRiga);
 }
 
-// The rows of a table on the server, each as its digest and its key.
+// 2^64: the sums of the rows' 64-bit digests are taken modulo it, as an
+// unsigned 64-bit sum in the program wraps.
+const QString kModulo = QStringLiteral("18446744073709551616");
+
+// A table's digest: its rows and the sum of their digests, which does not
+// depend on the order the server reads them in.
+QString SelectImpronta(const LetturaTabella& l)
+{
+    return QStringLiteral("SELECT COUNT(*), MOD(MOD(COALESCE(SUM(%1), 0), %2) + %2, %2)::text FROM %3 AS %4")
+        .arg(DigestRiga(), kModulo, l.nomeSql, kRiga);
+}
+
+// The row versions a table holds: where each lies and the transaction that
+// wrote it. Two copies of one company hold the same versions of a table only
+// where neither has changed it since they were copied (a transaction writes
+// in one database, and a row is never rewritten where it lies), so equal
+// versions hold equal rows; reading them costs little beside their values.
+QString SelectVersioni(const LetturaTabella& l)
+{
+    return QStringLiteral(
+               "SELECT COUNT(*), COALESCE(SUM(hashtextextended(ctid::text || ':' || xmin::text, 0)), 0)::text FROM %1")
+        .arg(l.nomeSql);
+}
+
+// The rows of a table on the server in key order, each as its digest and
+// its key as LetturaTabella::TestoChiave writes it, made by the server.
 class RigheServer : public RigheTabella {
 public:
-    RigheServer(DbAzienda& db, const QString& conn, const LetturaTabella& lettura)
-        : m_lettura(lettura), m_righe(db, conn, Select(lettura))
+    RigheServer(DbAzienda& db, const QString& conn, const LetturaTabella& lettura) : m_righe(db, conn, Select(lettura))
     {
     }
 
     bool Avanza() override { return m_righe.Avanza(); }
-    QString Chiave() const override
-    {
-        QList<QVariant> valori;
-        for (qsizetype k = 0; k < m_lettura.chiave.size(); ++k) valori.append(m_righe.Valore(int(k + 1)));
-        return m_lettura.TestoChiave(valori);
-    }
-    QByteArray Valori() const override { return m_righe.Valore(0).toString().toLatin1(); }
+    QString Chiave() const override { return m_righe.Valore(1).toString(); }
+    QByteArray Valori() const override { return QByteArray::number(Digest()); }
+    qint64 Digest() const { return m_righe.Valore(0).toLongLong(); }
 
 private:
     static QString Select(const LetturaTabella& l)
     {
-        QStringList colonne{DigestRiga()};
-        for (const int i : l.chiave) colonne.append(l.nomiSql[i]);
-        return QStringLiteral("SELECT %1 FROM %2 AS %3 ORDER BY %4")
-            .arg(colonne.join(u','), l.nomeSql, kRiga, l.ordine.join(u','));
+        QStringList parti;
+        for (const int i : l.chiave)
+            parti.append(
+                QStringLiteral("'%1=' || COALESCE(quote_literal(%2), 'Null')").arg(l.colonne[i].nome, l.nomiSql[i]));
+        if (!l.conChiave && l.colonne.size() > l.chiave.size()) parti.append(QStringLiteral("'...'"));
+        return QStringLiteral("SELECT %1, %2 FROM %3 AS %4 ORDER BY %5")
+            .arg(DigestRiga(), parti.join(QStringLiteral(" || ', ' || ")), l.nomeSql, kRiga, l.ordine.join(u','));
     }
 
-    const LetturaTabella& m_lettura;
     Cursore m_righe;
 };
 
@@ -67,20 +89,20 @@ public:
     {
         if (m_restanti == 0) return false;
         --m_restanti;
-        m_dati >> m_chiave >> m_valori;
+        m_dati >> m_chiave >> m_digest;
         if (m_dati.status() != QDataStream::Ok)
             throw ErroreRuntime(0, QStringLiteral("file %1 non letto fino in fondo").arg(m_file.fileName()));
         return true;
     }
     QString Chiave() const override { return m_chiave; }
-    QByteArray Valori() const override { return m_valori; }
+    QByteArray Valori() const override { return QByteArray::number(m_digest); }
 
 private:
     QFile m_file;
     QDataStream m_dati;
     qint64 m_restanti;
     QString m_chiave;
-    QByteArray m_valori;
+    qint64 m_digest = 0;
 };
 
 }  // namespace
@@ -94,17 +116,23 @@ CopiaPostgres::CopiaPostgres(DbAzienda& db, const QString& conn, const QStringLi
     QList<ImpronteTabelle::Tabella> conteggi;
     for (const QString& tabella : tabelle) {
         const LetturaTabella lettura = LeggiLetturaTabella(db, conn, tabella);
+        const QList<QVariant> versioni = db.LeggiRigaConValori(conn, SelectVersioni(lettura), {});
         Impronta impronta;
+        impronta.versioni = versioni.value(1).toString();
         impronta.posizione = m_file.pos();
-        QCryptographicHash digest(QCryptographicHash::Md5);
+        quint64 somma = 0;
         RigheServer righe(db, conn, lettura);
-        while (righe.Avanza()) {
-            const QByteArray valori = righe.Valori();
-            digest.addData(valori);
-            dati << righe.Chiave() << valori;
-            ++impronta.righe;
+        for (; righe.Avanza(); ++impronta.righe) {
+            const qint64 digest = righe.Digest();
+            dati << righe.Chiave() << digest;
+            somma += quint64(digest);
         }
-        impronta.digest = digest.result().toHex();
+        impronta.somma = QString::number(somma);
+        if (impronta.righe != versioni.value(0).toLongLong())
+            throw ErroreRuntime(0, QStringLiteral("tabella %1: %2 righe lette contro %3 contate")
+                                       .arg(tabella)
+                                       .arg(impronta.righe)
+                                       .arg(versioni.value(0).toLongLong()));
         m_impronte.insert(tabella.toLower(), impronta);
         conteggi.append({tabella, impronta.righe});
     }
@@ -118,21 +146,20 @@ QList<CopiaRiferimento::Diversa> CopiaPostgres::Diverse(DbAzienda& db, const QSt
     QList<Diversa> diverse;
     for (const QString& tabella : tabelle) {
         const LetturaTabella lettura = LeggiLetturaTabella(db, conn, tabella);
-        const QList<QVariant> copia = db.LeggiRigaConValori(
-            conn,
-            QStringLiteral("SELECT COUNT(*), md5(COALESCE(string_agg(%1, '' ORDER BY %2), '')) FROM %3 AS %4")
-                .arg(DigestRiga(), lettura.ordine.join(u','), lettura.nomeSql, kRiga),
-            {});
-        const qint64 righe = copia.value(0).toLongLong();
         const Impronta& riferimento = m_impronte[tabella.toLower()];
-        if (righe == riferimento.righe && copia.value(1).toString().toLatin1() == riferimento.digest) continue;
+        const QList<QVariant> versioni = db.LeggiRigaConValori(conn, SelectVersioni(lettura), {});
+        if (versioni.value(0).toLongLong() == riferimento.righe && versioni.value(1).toString() == riferimento.versioni)
+            continue;
+        const QList<QVariant> totale = db.LeggiRigaConValori(conn, SelectImpronta(lettura), {});
+        const qint64 righe = totale.value(0).toLongLong();
+        if (righe == riferimento.righe && totale.value(1).toString() == riferimento.somma) continue;
         RigheServer righeQui(db, conn, lettura);
         RigheSalvate righeLa(m_file.fileName(), riferimento.posizione, riferimento.righe);
         // Digests that differ over the same rows would be a fault of the comparison itself: never an equal.
         diverse.append({tabella, righe,
                         PrimaRigaDiversa(righeQui, righeLa)
                             .value_or(QStringLiteral("le righe sono uguali ma le impronte no (%1 contro %2)")
-                                          .arg(copia.value(1).toString(), QString::fromLatin1(riferimento.digest)))});
+                                          .arg(totale.value(1).toString(), riferimento.somma))});
     }
     return diverse;
 }

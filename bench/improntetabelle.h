@@ -36,9 +36,10 @@ private:
 //
 // What a comparison costs stays small beside the run: on SQLite the
 // reference's file is kept, and only the tables whose pages differ from its
-// are read, row by row from both files; on PostgreSQL the server digests
-// each table in one pass, and only a table whose digest differs is read row
-// by row, against the reference's rows kept in a file. Memory stays flat.
+// are read, row by row from both files; on PostgreSQL only the tables whose
+// row versions differ from the reference's are digested by the server, and
+// only a table whose digest differs is read row by row, against the
+// reference's rows kept in a file. Memory stays flat.
 class ConfrontoCopie {
 public:
     // `riferimento` names the first copy in the faults ("lavoro del primo giro").

@@ -94,7 +94,9 @@ protected:
 
 TEST_P(ConfrontoCopieTest, LaStessaOperaFattaAltrimentiEUguale)
 {
-    for (const QString& sql : {kLavoro, UnoAllaVolta()}) {
+    // The rows of 2024 written again with their own values: other row versions, the same rows.
+    const QString riscritte = QStringLiteral(";UPDATE Righe SET Importo = Importo WHERE Anno = 2024");
+    for (const QString& sql : {kLavoro, UnoAllaVolta(), UnoAllaVolta() + riscritte}) {
         const auto [detto, uguali] = Confronto(sql);
         EXPECT_TRUE(uguali) << detto;
         EXPECT_EQ(detto, "");
