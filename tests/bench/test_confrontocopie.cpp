@@ -64,11 +64,13 @@ protected:
     }
 
     // What the comparison with the reference says of a copy that ran `sql`
-    // (lower-cased: PostgreSQL spells the names so), and whether it found them equal.
+    // (lower-cased: PostgreSQL spells the names so), and whether it found them
+    // equal; with `letturaAperta`, both the reference and the copy are read
+    // while another connection reads them as they were.
     std::pair<std::string, bool> Confronto(const QString& sql, bool letturaAperta = false)
     {
         ConfrontoCopie confronto(QStringLiteral("lavoro"));
-        Confronta(confronto, QStringLiteral("primo"), kLavoro);
+        Confronta(confronto, QStringLiteral("primo"), kLavoro, letturaAperta);
         testing::internal::CaptureStderr();
         Confronta(confronto, QStringLiteral("secondo"), sql, letturaAperta);
         return {QString::fromStdString(testing::internal::GetCapturedStderr()).toLower().toStdString(),
@@ -101,8 +103,8 @@ TEST_P(ConfrontoCopieTest, LaStessaOperaFattaAltrimentiEUguale)
         EXPECT_TRUE(uguali) << detto;
         EXPECT_EQ(detto, "");
     }
-    // A read of the copy as it was before the work: the copy is read row by
-    // row, and found equal all the same.
+    // A read of each copy as it was before the work: the reference is kept as
+    // SQLite writes it anew, the copy read row by row, and found equal all the same.
     for (const QString& sql : {kLavoro, UnoAllaVolta()}) {
         const auto [detto, uguali] = Confronto(sql, true);
         EXPECT_TRUE(uguali) << detto;
@@ -146,10 +148,12 @@ TEST_P(ConfrontoCopieTest, UnaCopiaDiversaNominaLaTabellaELaPrimaRigaDiversa)
          "secondo: manca la tabella registro del riferimento (lavoro)"},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        const auto [detto, uguali] = Confronto(UnoAllaVolta() + u';' + c.guasto);
-        EXPECT_FALSE(uguali);
-        EXPECT_NE(detto.find(c.atteso), std::string::npos) << detto;
+        for (const bool letturaAperta : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (letturaAperta ? ", con una lettura aperta" : ""));
+            const auto [detto, uguali] = Confronto(UnoAllaVolta() + u';' + c.guasto, letturaAperta);
+            EXPECT_FALSE(uguali);
+            EXPECT_NE(detto.find(c.atteso), std::string::npos) << detto;
+        }
     }
 }
 
