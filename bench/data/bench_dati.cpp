@@ -9,8 +9,13 @@
 // none of them grows with the rows read, changed or added. The change
 // through a scrollable updatable recordset, as a dialog opens it, is timed
 // too for comparison: it holds the rows it has read, so it grows with them.
+// Both tables must end with the same rows, and the sums read through the
+// data layer must be those read through QSqlQuery: the first row and column
+// that differ, or the sum, are printed and end the bench with 1;
+// "--guasto-di-prova" adds a cent to an amount the data layer changed, which
+// the comparison must find.
 //
-//   bench_dati [rows=100000] [changed and added=10000]
+//   bench_dati [rows=100000] [changed and added=10000] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
@@ -24,6 +29,7 @@
 #include <QDate>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -31,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -47,6 +54,21 @@ struct Somme {
         return importi == o.importi && numeri == o.numeri && caratteri == o.caratteri && date == o.date;
     }
 };
+
+// Empty when the sums read through the data layer are those read through QSqlQuery; otherwise the first that differs.
+QString DifferenzaSomme(const Somme& recDat, const Somme& qt)
+{
+    const auto riga = [](const char* somma, const QString& a, const QString& b) {
+        return QStringLiteral("somma %1 letta dal livello dati %2 invece di %3").arg(QLatin1String(somma), a, b);
+    };
+    if (recDat.importi != qt.importi) return riga("degli importi", recDat.importi.toString(), qt.importi.toString());
+    if (recDat.numeri != qt.numeri)
+        return riga("dei numeri", QString::number(recDat.numeri), QString::number(qt.numeri));
+    if (recDat.caratteri != qt.caratteri)
+        return riga("dei caratteri", QString::number(recDat.caratteri), QString::number(qt.caratteri));
+    if (recDat.date != qt.date) return riga("delle date", QString::number(recDat.date), QString::number(qt.date));
+    return {};
+}
 
 void Crea(const QString& file, int righe)
 {
@@ -217,6 +239,66 @@ void AggiungiConQt(QSqlDatabase db, int quante)
     db.commit();
 }
 
+// The columns compared row by row, the key first.
+const char* const kColonne[] = {"Anno",        "NumReg",    "RigReg",  "Gruppo",  "Mastro", "Conto",
+                                "Descrizione", "DareAvere", "Importo", "DataReg", "Cambio", "Stato"};
+constexpr int kColonneChiave = 3;
+
+// A column's value as compared: amounts as currency, so that how a side stored the number does not count.
+QString Valore(const QSqlQuery& q, int colonna)
+{
+    if (qstrcmp(kColonne[colonna], "Importo") == 0 && !q.isNull(colonna))
+        return Currency::fromVariant(q.value(colonna)).toString();
+    return q.isNull(colonna) ? QStringLiteral("NULL") : q.value(colonna).toString();
+}
+
+QString Chiave(const QSqlQuery& q)
+{
+    return QStringLiteral("%1/%2/%3").arg(Valore(q, 0), Valore(q, 1), Valore(q, 2));
+}
+
+// Empty when both tables hold the same rows; otherwise the first row and column that differ.
+QString DifferenzaRighe(const QSqlDatabase& recDat, const QSqlDatabase& qt)
+{
+    QStringList colonne;
+    for (const char* c : kColonne) colonne << QLatin1String(c);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM MovPnDett ORDER BY Anno, NumReg, RigReg").arg(colonne.join(u','));
+    QSqlQuery a(recDat);
+    QSqlQuery b(qt);
+    a.setForwardOnly(true);
+    b.setForwardOnly(true);
+    if (!a.exec(sql) || !b.exec(sql)) {
+        return QStringLiteral("lettura delle tabelle non riuscita: %1")
+            .arg(a.lastError().isValid() ? a.lastError().text() : b.lastError().text());
+    }
+    for (;;) {
+        const bool altraA = a.next();
+        const bool altraB = b.next();
+        if (!altraA && !altraB) return {};
+        if (altraA != altraB) {
+            return QStringLiteral("riga %1 solo nella tabella %2")
+                .arg(Chiave(altraA ? a : b), altraA ? "del livello dati" : "di QSqlQuery");
+        }
+        for (int c = 0; c < int(std::size(kColonne)); ++c) {
+            const QString va = Valore(a, c);
+            const QString vb = Valore(b, c);
+            if (va == vb) continue;
+            if (c < kColonneChiave)
+                return QStringLiteral("riga %1 del livello dati al posto della riga %2").arg(Chiave(a), Chiave(b));
+            return QStringLiteral("riga %1, %2 %3 dal livello dati invece di %4")
+                .arg(Chiave(a), QLatin1String(kColonne[c]), va, vb);
+        }
+    }
+}
+
+// Empty when both sides end with the same rows and read the same sums; otherwise what differs.
+QString Differenza(DbAzienda& db, const QString& conn, const QSqlDatabase& qt)
+{
+    const QString righe = DifferenzaRighe(db.Database(conn), qt);
+    return righe.isEmpty() ? DifferenzaSomme(LeggiConRecDat(db, conn), LeggiConQt(qt)) : righe;
+}
+
 void TogliAggiunte(QSqlDatabase db)
 {
     QSqlQuery(db).exec(QStringLiteral("DELETE FROM MovPnDett WHERE Anno = %1").arg(AnnoAggiunte));
@@ -290,7 +372,8 @@ int main(int argc, char** argv)
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv,
             "Lettura, aggiornamento e aggiunta di righe di una tabella con il livello dati contro QSqlQuery.",
-            {"righe", "righe aggiornate (e aggiunte)"}, argomenti))
+            {"righe", "righe aggiornate (e aggiunte)"}, argomenti, MotoriBench::Sqlite, 0,
+            "aggiunge un centesimo a un importo cambiato dal livello dati"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int righe = static_cast<int>(argomenti[0]);
@@ -328,7 +411,7 @@ int main(int argc, char** argv)
             tempi.Conta(t.secondi());
         });
     };
-    bool aggiunteUguali = false;
+    QString differenza;
     for (int giro = 0; giro < Giri; ++giro) {
         misura(memLetturaRecDat, letturaRecDat, [&] { LeggiConRecDat(db, conn); });
         misura(memLetturaQt, letturaQt, [&] { LeggiConQt(qt); });
@@ -337,7 +420,7 @@ int main(int argc, char** argv)
         misura(memAggiungiRecDat, aggiungiRecDat, [&] { AggiungiConRecDat(db, conn, cambiate); });
         misura(memAggiungiQt, aggiungiQt, [&] { AggiungiConQt(qt, cambiate); });
         // The rows added on both sides are the same once, before they are taken away for the next run.
-        if (giro == 0) aggiunteUguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
+        if (giro == 0) differenza = Differenza(db, conn, qt);
         TogliAggiunte(db.Database(conn));
         TogliAggiunte(qt);
         misura(memScorrevoleRecDat, scorrevoleRecDat, [&] { AggiornaConRecDat(db, conn, cambiate, RsAggiornabile); });
@@ -353,12 +436,21 @@ int main(int argc, char** argv)
     RigaMemoria("AddNew/Update", memAggiungiRecDat, memAggiungiQt);
     RigaMemoria("Edit/Update scorrevole", memScorrevoleRecDat, memScorrevoleQt);
     std::printf("(lo scorrevole, per i dialoghi, tiene le righe lette: cresce con le righe aggiornate)\n");
-    const bool uguali = aggiunteUguali && LeggiConRecDat(db, conn) == LeggiConQt(qt);
+    // A cent more on an amount the data layer doubled, for the test of the comparison.
+    if (GuastoDiProvaBench()
+        && db.Execute(conn, QStringLiteral("UPDATE MovPnDett SET Importo = Importo + 0.01 WHERE Anno = 2024 AND "
+                                           "NumReg = 1 AND RigReg = 2"))
+               != 1) {
+        std::fprintf(stderr, "Guasto di prova non riuscito: la riga 2024/1/2 non c'è\n");
+        return 1;
+    }
+    if (differenza.isEmpty()) differenza = Differenza(db, conn, qt);
     for (const PiccoParte* parte : {&memLetturaRecDat, &memLetturaQt, &memAggiornaRecDat, &memAggiornaQt,
                                     &memAggiungiRecDat, &memAggiungiQt, &memScorrevoleRecDat, &memScorrevoleQt})
         piccoProcessoKb = std::max(piccoProcessoKb, long(parte->PiccoMb() * 1024));
     piccoProcessoKb = std::max(piccoProcessoKb, PiccoMemoriaKb());
     std::printf("Picco di memoria del processo (con la creazione delle tabelle): %ld MB\n", piccoProcessoKb / 1024);
-    std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
-    return uguali ? 0 : 1;
+    if (!differenza.isEmpty()) std::printf("Tabelle diverse: %s\n", qPrintable(differenza));
+    std::printf("Risultati uguali: %s\n", differenza.isEmpty() ? "sì" : "NO");
+    return differenza.isEmpty() ? 0 : 1;
 }

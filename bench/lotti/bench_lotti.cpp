@@ -7,12 +7,15 @@
 // between the two companies. Prints, for each size, the best time per call
 // of both sides, their ratio, the calls per second and the worst times, the
 // peak memory, then how the engine's best time per call grew with the
-// company.
+// company. The two sides must give every call the same charge and unload
+// totals: the first lot that differs is printed, with both sides' values,
+// and ends the bench with 1; "--guasto-di-prova" adds one to the charge of
+// a balance SaldoLotto gave, which the comparison must find.
 //
 // Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a
 // server.
 //
-//   bench_lotti [movimenti=2000] [saldi=5000]
+//   bench_lotti [movimenti=2000] [saldi=5000] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/misurabench.h"
@@ -35,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,17 @@ QString SqlNudo()
     return select.join(QStringLiteral(" UNION ALL "));
 }
 
+// The charge and unload totals of one balance.
+struct Totali {
+    double carico = 0;
+    double scarico = 0;
+};
+
+bool Uguali(double a, double b)
+{
+    return std::fabs(a - b) < 1e-6 * std::max(1.0, std::fabs(b));
+}
+
 // The time in µs: on SQLite, where the work is all in this thread, its
 // processor time, so that the machine's other work does not count; on the
 // server, the time that passes.
@@ -180,25 +195,27 @@ public:
         m_db.ChiudiConnessione(m_conn);
     }
 
-    // `saldi` balances through the engine: the time per call, and their sum in `totale`.
-    double Motore(int saldi, double& totale)
+    IdentitaLotto LottoDellaChiamata(int i) const { return Lotto(i, m_lotti); }
+
+    // `saldi` balances through the engine: the time per call, and the totals of call i in `totali[i]`.
+    double Motore(int saldi, std::vector<Totali>& totali)
     {
         const QString magazzino = QStringLiteral("01");
-        totale = 0;
+        totali.assign(saldi, Totali{});
         const double inizio = AdessoUs(m_server);
         for (int i = 0; i < saldi; ++i) {
             SaldiLotto s;
             if (!SaldoLotto(m_contesto, magazzino, Lotto(i, m_lotti), s, QString(), 0, 0, 0, QString())) std::exit(1);
-            totale += s.saldo + s.totScarico;
+            totali[i] = {s.totCarico, s.totScarico};
         }
         return (AdessoUs(m_server) - inizio) / saldi;
     }
 
     // The same balances through the plain statement.
-    double Nudo(int saldi, double& totale)
+    double Nudo(int saldi, std::vector<Totali>& totali)
     {
         const QString magazzino = QStringLiteral("01");
-        totale = 0;
+        totali.assign(saldi, Totali{});
         const double inizio = AdessoUs(m_server);
         for (int i = 0; i < saldi; ++i) {
             const IdentitaLotto l = Lotto(i, m_lotti);
@@ -216,7 +233,7 @@ public:
                 scarico += m_nudo.value(1).toDouble();
                 carico += m_nudo.value(2).toDouble();
             }
-            totale += (carico - scarico) + scarico;
+            totali[i] = {carico, scarico};
         }
         return (AdessoUs(m_server) - inizio) / saldi;
     }
@@ -236,6 +253,26 @@ private:
     ContestoAzienda m_contesto;
     QSqlQuery m_nudo;
 };
+
+// Empty when both sides gave every call the same totals; otherwise the first lot that differs, with both values.
+QString Differenza(const Azienda& azienda, const std::vector<Totali>& motore, const std::vector<Totali>& nudo)
+{
+    for (size_t i = 0; i < motore.size(); ++i) {
+        const Totali& m = motore[i];
+        const Totali& n = nudo[i];
+        if (Uguali(m.carico, n.carico) && Uguali(m.scarico, n.scarico)) continue;
+        const IdentitaLotto l = azienda.LottoDellaChiamata(int(i));
+        return QStringLiteral(
+                   "saldo diverso del lotto %1 dell'articolo %2: SaldoLotto carico %3 e scarico %4, SQL "
+                   "carico %5 e scarico %6")
+            .arg(l.lotto, l.articolo)
+            .arg(m.carico)
+            .arg(m.scarico)
+            .arg(n.carico)
+            .arg(n.scarico);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -261,14 +298,15 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int 
                 saldi, server ? "tempo trascorso" : "tempo di CPU, azienda su disco", GiriBench());
     Estremi motore[2];
     Estremi nudo[2];
-    bool uguali = true;
+    QString differenze[2];
+    std::vector<Totali> totaliMotore;
+    std::vector<Totali> totaliNudo;
     for (int giro = 0; giro < GiriBench(); ++giro) {
         for (int k = 0; k < 2; ++k) {
-            double totaleMotore = 0;
-            double totaleNudo = 0;
-            motore[k].Conta(aziende[k]->Motore(saldi, totaleMotore));
-            nudo[k].Conta(aziende[k]->Nudo(saldi, totaleNudo));
-            uguali = uguali && std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
+            motore[k].Conta(aziende[k]->Motore(saldi, totaliMotore));
+            if (GuastoDiProvaBench() && giro == 0 && k == 0) totaliMotore[0].carico += 1;
+            nudo[k].Conta(aziende[k]->Nudo(saldi, totaliNudo));
+            if (differenze[k].isEmpty()) differenze[k] = Differenza(*aziende[k], totaliMotore, totaliNudo);
         }
     }
     aziende.clear();
@@ -283,6 +321,12 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int 
     const double crescita = motore[1].migliore / motore[0].migliore;
     std::printf("SaldoLotto per chiamata, azienda doppia su azienda semplice: %.2f (obiettivo 1.15: %s)\n", crescita,
                 crescita <= 1.15 ? "rispettato" : "NON rispettato");
+    bool uguali = true;
+    for (int k = 0; k < 2; ++k) {
+        if (differenze[k].isEmpty()) continue;
+        std::printf("Azienda %s, %s\n", qPrintable(copie[k]), qPrintable(differenze[k]));
+        uguali = false;
+    }
     std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
     return uguali;
 }
@@ -292,7 +336,8 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{2000, 5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Saldi di lotto a due grandezze dell'azienda contro la stessa somma in SQL semplice.",
-            {"movimenti", "saldi"}, argomenti, MotoriBench::SqliteEPostgres, kGiriBench))
+            {"movimenti", "saldi"}, argomenti, MotoriBench::SqliteEPostgres, kGiriBench,
+            "aggiunge uno al carico di un saldo dato da SaldoLotto"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int movimenti = int(argomenti[0]);

@@ -18,12 +18,16 @@
 // journal's other rows cost, and must stay within 2. Prints, for each list, the best and the worst time and
 // processor time of each kind, the ratios of the worst and of the best, and
 // the largest growth of the peak memory while a list is opened on a journal
-// with other rows. Every company must give the same cells.
+// with other rows. Every company must give the same cells, and each list
+// the rows it holds: a list that differs is printed with its first row that
+// differs and ends the bench with 1; "--guasto-di-prova" changes a cell of
+// the first list opened in the last company with other rows, which the
+// comparison must find.
 //
 // Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a
 // server.
 //
-//   bench_elenchi [altre=400000] [aziende=10]
+//   bench_elenchi [altre=400000] [aziende=10] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/misurabench.h"
@@ -157,23 +161,38 @@ private:
 struct Misura {
     Estremi ms;
     Estremi cpu;
-    QStringList celle;
-    bool celleUguali = true;
+    QStringList celle;   // those of the first opening
+    QString differenza;  // the first opening whose cells differ from the first one's
     long crescitaKb = 0;
     QString memoria;  // the peak of the opening that grew most
 };
 
-void Apri(const Giornale& giornale, const Lista& lista, Misura& misura)
+// Empty when `celle` are `attese`; otherwise their first row that differs.
+QString PrimaDifferenza(const QStringList& celle, const QStringList& attese)
+{
+    for (qsizetype i = 0; i < std::max(celle.size(), attese.size()); ++i) {
+        const QString riga = i < celle.size() ? celle[i] : QStringLiteral("nessuna");
+        const QString attesa = i < attese.size() ? attese[i] : QStringLiteral("nessuna");
+        if (riga != attesa) return QStringLiteral("riga %1 «%2» invece di «%3»").arg(i + 1).arg(riga, attesa);
+    }
+    return {};
+}
+
+// Opens `lista` in the company `azienda` and measures it; `guasta` spoils a cell after the timed part.
+void Apri(const Giornale& giornale, const QString& azienda, const Lista& lista, Misura& misura, bool guasta)
 {
     const PiccoMemoria picco;
     QElapsedTimer tempo;
     const double cpu = CpuMs();
     tempo.start();
-    const QStringList celle = giornale.Apri(lista);
+    QStringList celle = giornale.Apri(lista);
     misura.ms.Conta(double(tempo.nsecsElapsed()) / 1e6);
     misura.cpu.Conta(CpuMs() - cpu);
+    if (guasta && !celle.isEmpty()) celle.front().append(QStringLiteral("?"));
     if (misura.ms.misure == 1) misura.celle = celle;
-    misura.celleUguali = misura.celleUguali && celle == misura.celle;
+    const QString differenza = PrimaDifferenza(celle, misura.celle);
+    if (misura.differenza.isEmpty() && !differenza.isEmpty())
+        misura.differenza = QStringLiteral("nell'azienda %1, %2").arg(azienda, differenza);
     if (misura.ms.misure == 1 || picco.CrescitaKb() > misura.crescitaKb) {
         misura.crescitaKb = picco.CrescitaKb();
         misura.memoria = picco.Testo();
@@ -196,7 +215,9 @@ bool Confronta(std::unique_ptr<AziendaBench> base, long altre, int aziende)
             const QString nome = QStringLiteral("%1_%2").arg(pieno ? "pieno" : "vuoto").arg(azienda);
             {
                 const Giornale giornale(NuovaAzienda(*base, nome, pieno ? altre : 0));
-                for (size_t l = 0; l < std::size(kListe); ++l) Apri(giornale, kListe[l], misure[l][pieno]);
+                const bool guasta = GuastoDiProvaBench() && pieno && azienda == aziende - 1;
+                for (size_t l = 0; l < std::size(kListe); ++l)
+                    Apri(giornale, nome, kListe[l], misure[l][pieno], guasta && l == 0);
             }
             base->Rilascia(nome);
         }
@@ -216,11 +237,15 @@ bool Confronta(std::unique_ptr<AziendaBench> base, long altre, int aziende)
             pieno.ms.migliore, pieno.ms.peggiore, rapporto, rapporto <= 2 ? "rispettato" : "NON rispettato",
             pieno.ms.migliore / vuoto.ms.migliore, "", vuoto.cpu.migliore, vuoto.cpu.peggiore, pieno.cpu.migliore,
             pieno.cpu.peggiore, pieno.cpu.peggiore / vuoto.cpu.peggiore, qPrintable(pieno.memoria));
-        if (!vuoto.celleUguali || !pieno.celleUguali || vuoto.celle != pieno.celle
-            || vuoto.celle.size() != lista.righe) {
-            std::printf("  ELENCHI DIVERSI (%d righe attese):\n    %s\n  contro\n    %s\n", lista.righe,
-                        qPrintable(vuoto.celle.join(QStringLiteral("\n    "))),
-                        qPrintable(pieno.celle.join(QStringLiteral("\n    "))));
+        QString differenza = vuoto.differenza.isEmpty() ? pieno.differenza : vuoto.differenza;
+        if (differenza.isEmpty() && vuoto.celle.size() != lista.righe)
+            differenza = QStringLiteral("%1 righe invece di %2").arg(vuoto.celle.size()).arg(lista.righe);
+        if (differenza.isEmpty()) {
+            const QString conAltre = PrimaDifferenza(pieno.celle, vuoto.celle);
+            if (!conAltre.isEmpty()) differenza = QStringLiteral("con altre righe nel giornale, ") + conAltre;
+        }
+        if (!differenza.isEmpty()) {
+            std::printf("  elenco %s diverso: %s\n", lista.nome, qPrintable(differenza));
             riuscito = false;
         }
     }
@@ -235,7 +260,8 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{400000, 10};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Apertura dei tre elenchi dei lavori interrotti con e senza altre righe nel giornale.",
-            {"altre", "aziende"}, argomenti, MotoriBench::SqliteEPostgres))
+            {"altre", "aziende"}, argomenti, MotoriBench::SqliteEPostgres, 0,
+            "cambia una cella del primo elenco aperto nell'ultima azienda con altre righe"))
         return *uscita;
     QCoreApplication app(argc, argv);
     MessaggiConsole messaggi(RispNo);
