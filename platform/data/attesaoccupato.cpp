@@ -2,6 +2,7 @@
 
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/stessalibreriasqlite.h"
 
@@ -91,8 +92,8 @@ ErroreRuntime ErroreScritturaAnnullata()
                          QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."));
 }
 
-AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, std::shared_ptr<OsservatorePresenze> altri)
-    : m_file(PresenzaPropria::Percorso(file)), m_altri(std::move(altri))
+AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, const PresenzaFile& presenza)
+    : m_file(PresenzaPropria::Percorso(file)), m_presenza(presenza)
 {
     {
         QSqlQuery attesa(db);
@@ -170,8 +171,10 @@ bool AttesaOccupato::Attendi(int volte)
         return true;
     }
     try {
-        // Watched from the wait's start: a writer that stopped is stale five of its periods later.
-        if (volte == 0) AltriAlLavoro();
+        // Watched from the wait's start: a writer that stopped is stale five of
+        // its periods later. The program's entry, where it keeps one, reads the
+        // others every period already: no reading of the share here then.
+        if (volte == 0 && !m_presenza.VocePropria()) AltriAlLavoro();
         if (trascorso >= kAvvisoOccupatoMs
             && (!m_ultimoAvviso.isValid() || m_ultimoAvviso.hasExpired(kFettaOccupatoMs))) {
             m_ultimoAvviso.start();
@@ -207,7 +210,7 @@ bool AttesaOccupato::Attendi(int volte)
 // although stale, of a way without the locks, is of a program no longer at work).
 bool AttesaOccupato::AltriAlLavoro()
 {
-    const QList<AltraPresenza> altre = m_altri->Leggi();
+    const QList<AltraPresenza> altre = m_presenza.Altri()->Leggi();
     return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 

@@ -5,10 +5,9 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class OsservatorePresenze;
+class PresenzaFile;
 class QSqlDatabase;
 struct sqlite3;
 
@@ -76,10 +75,11 @@ inline constexpr qint64 kAttesaLettureSenzaGestoreMs = 10 * 60 * 1000;
 // own around its writes.
 class AttesaOccupato {
 public:
-    // For `db`, just opened on the company file `file`; `altri` is how the
-    // program sees the others' entries beside it (PresenzaFile::Altri). Reads
-    // the connection's busy timeout (Limite) before it replaces it.
-    AttesaOccupato(const QSqlDatabase& db, const QString& file, std::shared_ptr<OsservatorePresenze> altri);
+    // For `db`, just opened on the company file `file`, where the program is
+    // present as `presenza` says, which must outlive it: the others' entries
+    // are read through its observer (PresenzaFile::Altri). Reads the
+    // connection's busy timeout (Limite) before it replaces it.
+    AttesaOccupato(const QSqlDatabase& db, const QString& file, const PresenzaFile& presenza);
     // The connection must be closed first: SQLite calls the handler until then.
     ~AttesaOccupato();
     AttesaOccupato(const AttesaOccupato&) = delete;
@@ -126,7 +126,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_file;  // as every opening of it names it: the key of the program's own writes
-    std::shared_ptr<OsservatorePresenze> m_altri;
+    const PresenzaFile& m_presenza;
     qint64 m_limite = 0;
     bool m_scrittura = false;
     bool m_propria = false;  // this connection counted among the program's writes on the file

@@ -45,5 +45,5 @@ FileAperto::~FileAperto()
 
 void FileAperto::Attendi(const QSqlDatabase& db)
 {
-    m_attesa = std::make_unique<AttesaOccupato>(db, m_file, m_presenza->Altri());
+    m_attesa = std::make_unique<AttesaOccupato>(db, m_file, *m_presenza);
 }
