@@ -13,5 +13,4 @@ ConnessioneDiretta::~ConnessioneDiretta()
 {
     QSqlDatabase::database(m_nome, false).close();
     QSqlDatabase::removeDatabase(m_nome);
-    m_file.reset();
 }

@@ -37,11 +37,7 @@ FileAperto::FileAperto(const QString& file)
     m_presenza->ControllaVie();
 }
 
-FileAperto::~FileAperto()
-{
-    m_attesa.reset();
-    m_presenza.reset();
-}
+FileAperto::~FileAperto() = default;
 
 void FileAperto::Attendi(const QSqlDatabase& db)
 {

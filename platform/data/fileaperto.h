@@ -22,7 +22,8 @@ public:
     // program reaches it by a way that shares no locks with this one's
     // (PresenzaFile::ControllaVie).
     explicit FileAperto(const QString& file);
-    // Ends the wait, then the presence: the connection must be closed first.
+    // Ends the wait, then the presence (their order as members): the
+    // connection must be closed first.
     ~FileAperto();
     FileAperto(const FileAperto&) = delete;
     FileAperto& operator=(const FileAperto&) = delete;
