@@ -85,6 +85,9 @@ struct AltraPresenza {
     bool fermaTenuta = false;
     // Not rewritten by then, it will be stale: when an undecided entry is decided at the latest.
     std::chrono::steady_clock::time_point finoA;
+    // A regular file; anything else named like an entry (a pipe, a link, a
+    // folder) is never opened, and counts as an entry that cannot be read.
+    bool regolare = true;
     ContenutoPresenza contenuto;
 };
 

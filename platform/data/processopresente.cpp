@@ -69,6 +69,13 @@ Stato& Questo()
 
 }  // namespace
 
+bool ProcPropria()
+{
+    char collegamento[32] = {};
+    const ssize_t n = ::readlink("/proc/self", collegamento, sizeof collegamento - 1);
+    return n > 0 && QByteArray(collegamento, n) == QByteArray::number(::getpid());
+}
+
 ProcessoPresente QuestoProcesso()
 {
     Stato& stato = Questo();

@@ -31,6 +31,12 @@ ProcessoPresente QuestoProcesso();
 // from then on carry it, so that a refusal names them.
 void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione);
 
+// Whether this program's /proc is its own pid namespace's: /proc/self names
+// this very process. Where it does not (a /proc mounted from another pid
+// namespace, or none at all), the processes it shows are not the ones this
+// program's pids name, and no other process can be told ended from it.
+bool ProcPropria();
+
 // True when `altro` is known to have ended: a process of this same system
 // (same boot, same pid namespace) that no longer runs, or whose pid another
 // process now has. False when it runs, or when this system cannot tell (a
