@@ -3,10 +3,21 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/fileaperto.h"
 #include "platform/data/presenzafile.h"
-#include "platform/data/presenzapropria.h"
 
-#include <QDir>
 #include <QSqlDatabase>
+
+namespace {
+
+// The sentence `testo` as the part of a sentence that follows "L'azienda non
+// può essere modificata: ".
+QString Frase(QString testo)
+{
+    if (testo.endsWith(u'.')) testo.chop(1);
+    if (!testo.isEmpty()) testo[0] = testo.at(0).toLower();
+    return testo;
+}
+
+}  // namespace
 
 QString MotivoSolaLettura(const ContestoAzienda& contesto)
 {
@@ -19,12 +30,7 @@ QString MotivoSolaLettura(const ContestoAzienda& contesto)
         // entry, which every program that writes the company keeps.
         if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
             const std::shared_ptr<const FileAperto> file = db.FileDi(conn);
-            if (file && !file->Presenza().ErroreVoce().isEmpty())
-                return QStringLiteral(
-                           "questo programma non può scrivere nella cartella '%1', dove ogni programma che modifica "
-                           "l'azienda lascia la propria presenza perché gli altri lo vedano: serve il permesso di "
-                           "scrittura su quella cartella per ogni utente dell'azienda")
-                    .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(file->File())));
+            if (file && !file->Presenza().ErroreVoce().isEmpty()) return Frase(file->Presenza().ErroreVoce());
             return QStringLiteral(
                 "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
                 "cartella");

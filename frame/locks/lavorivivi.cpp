@@ -440,17 +440,25 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
     for (;;) {
         ++sede->marcate[chiave].prese;
         bool presa = false;
+        bool inAzienda = false;
         try {
             presa = Allinea(*sede, chiave);
             // The company decides two claims made at once, whatever a network
             // folder shows of the entries; first it records the end of the
             // programs taken for ended, so that none of them writes after the
-            // step has read its row.
+            // step has read its row. Meanwhile the entry's own thread writes
+            // the claim, which the marks then confirm against the others'
+            // entries, before the step reads its row again.
             if (presa) {
                 altra = DbLavori(contesto).PrendiChiave(contesto.connessione, TestoChiave(chiave));
-                presa = !altra;
+                presa = inAzienda = !altra;
+                if (presa && !sede->marche->ConfermaPresa(chiave)) {
+                    DbLavori(contesto).LasciaChiave(contesto.connessione, TestoChiave(chiave));
+                    presa = false;
+                }
             }
         } catch (const ErroreRuntime&) {
+            if (inAzienda) DbLavori(contesto).LasciaChiave(contesto.connessione, TestoChiave(chiave));
             --sede->marcate[chiave].prese;
             Lascia(*sede, chiave);
             throw;

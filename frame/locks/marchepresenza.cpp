@@ -21,16 +21,19 @@ bool TieneUna(const QList<AltraPresenza>& altre, quint64 impronta)
 
 }  // namespace
 
-bool MarchePresenza::DaLeggere(const ContenutoPresenza& altra) const
+bool MarchePresenza::DaLeggere(const AltraPresenza& altra) const
 {
-    return !m_sistema || !altra.leggibile || !altra.marche || altra.processo.macchina != QuestoProcesso().macchina;
+    const ContenutoPresenza& contenuto = altra.contenuto;
+    if (altra.fermaTenuta) return false;
+    return !m_sistema || !contenuto.leggibile || !contenuto.marche
+           || contenuto.processo.macchina != QuestoProcesso().macchina;
 }
 
 QList<AltraPresenza> MarchePresenza::DaLeggere(const QList<AltraPresenza>& altre) const
 {
     QList<AltraPresenza> lette;
     for (const AltraPresenza& altra : altre)
-        if (DaLeggere(altra.contenuto)) lette.append(altra);
+        if (DaLeggere(altra)) lette.append(altra);
     return lette;
 }
 
@@ -48,6 +51,9 @@ MarchePresenza::MarchePresenza(std::shared_ptr<SedeMarche> sistema, std::weak_pt
 bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo)
 {
     if (m_sistema && !m_sistema->Cambia(chiave, prima, dopo)) return false;
+    const quint64 impronta = chiave.Impronta();
+    // A claim given up before it was confirmed: nothing to wait for any more.
+    if (!dopo.presa) m_daConfermare.remove(impronta);
     const bool nuovaPresa = dopo.presa && !prima.presa;
     const bool nuovoLavoro = dopo.lavoro && !prima.lavoro;
     // What the others must know before this program acts on the key.
@@ -56,8 +62,8 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
     // Back to what was held, in the entry and in the marks (giving up is never refused).
     const auto ritira = [&] {
         if (voce) {
-            voce->Presa(chiave.Impronta(), prima.presa);
-            voce->Lavoro(chiave.Impronta(), prima.lavoro);
+            voce->Presa(impronta, prima.presa);
+            voce->Lavoro(impronta, prima.lavoro);
         }
         if (m_sistema) m_sistema->Cambia(chiave, dopo, prima);
     };
@@ -66,19 +72,22 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
         ritira();
         throw ErroreRuntime(3000, m_errore, QStringLiteral("MarcheLavori"));
     }
-    const quint64 impronta = chiave.Impronta();
     voce->Presa(impronta, dopo.presa);
     voce->Lavoro(impronta, dopo.lavoro);
+    if (nuovaPresa) {
+        // Written by the entry's own thread while the program records the
+        // claim in the company: ConfermaPresa waits for it, then reads the others.
+        m_daConfermare.insert(impronta, voce->Richiedi());
+        return true;
+    }
     bool conflitto = false;
     try {
-        if (subito) {
+        if (nuovoLavoro && !m_sistema) {
             voce->Pubblica();
-            // A claim yields to any other holder; a job only to another's claim.
+            // A job yields only to another's claim.
             conflitto = !m_altri
-                             ->Decise([this, nuovaPresa, impronta](const AltraPresenza& altra) {
-                                 const ContenutoPresenza& contenuto = altra.contenuto;
-                                 return DaLeggere(contenuto)
-                                        && (nuovaPresa ? contenuto.Tiene(impronta) : contenuto.Prende(impronta));
+                             ->Decise([this, impronta](const AltraPresenza& altra) {
+                                 return DaLeggere(altra) && altra.contenuto.Prende(impronta);
                              })
                              .isEmpty();
             if (conflitto) {
@@ -98,6 +107,30 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
     return !conflitto;
 }
 
+bool MarchePresenza::ConfermaPresa(const ChiaveLavoro& chiave)
+{
+    const quint64 impronta = chiave.Impronta();
+    const auto attesa = m_daConfermare.constFind(impronta);
+    if (attesa == m_daConfermare.cend()) return true;
+    const quint64 richiesta = *attesa;
+    m_daConfermare.erase(attesa);
+    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    if (!voce) throw ErroreRuntime(3000, m_errore, QStringLiteral("MarcheLavori"));
+    voce->AttendiScrittura(richiesta);
+    // A claim yields to any other holder.
+    const bool conflitto = !m_altri
+                                ->Decise([this, impronta](const AltraPresenza& altra) {
+                                    return DaLeggere(altra) && altra.contenuto.Tiene(impronta);
+                                })
+                                .isEmpty();
+    if (!conflitto) return true;
+    // Out of the entry at once, so that the other claim, watching this one,
+    // may go on; the caller gives up the rest.
+    voce->Presa(impronta, false);
+    voce->Richiedi();
+    return false;
+}
+
 QList<AltraPresenza> MarchePresenza::Altre()
 {
     return m_altri->Leggi();
@@ -115,7 +148,7 @@ bool MarchePresenza::Altrui(const ChiaveLavoro& chiave)
 {
     if (m_sistema && m_sistema->Altrui(chiave)) return true;
     // With the marks, the entries as last read: a new row does not wait for the disk.
-    if (!m_sistema) return TieneUna(Altre(), chiave.Impronta());
+    if (!m_sistema) return TieneUna(DaLeggere(Altre()), chiave.Impronta());
     return TieneUna(DaLeggere(m_altri->Ultime()), chiave.Impronta());
 }
 
@@ -138,7 +171,7 @@ std::optional<TitolareLavoro> MarchePresenza::Titolare(const ChiaveLavoro& chiav
         std::stable_partition(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return altra.viva; });
         for (const AltraPresenza& altra : altre) {
             const ContenutoPresenza& contenuto = altra.contenuto;
-            if (!contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
+            if (altra.fermaTenuta || !contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
             return TitolareLavoro{.utente = contenuto.processo.utente,
                                   .postazione = contenuto.processo.PostazioneDaMostrare(),
                                   .stessaMacchina = contenuto.processo.host == QuestoProcesso().host};

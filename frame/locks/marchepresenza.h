@@ -3,6 +3,7 @@
 #include "frame/locks/sedemarche.h"
 #include "platform/data/osservatorepresenze.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -18,15 +19,21 @@ class PresenzaPropria;
 // (for a program that keeps the marks, the entries of the programs of its
 // own machine that keep them too add nothing: it reads only the others').
 //
+// The entry of a program taken for ended by this one (stale but kept, as the
+// programs that share its SQLite lock judge it) holds no key: its jobs are
+// offered for recovery, while the entry itself stays for the other ways.
+//
 // What a program writes in its entry, and when:
-//  - the claim of a recovery step: at once, before the claim counts; then it
-//    reads the other entries, and a claim that meets another entry holding
-//    the key (a job or a claim) is withdrawn and refused. An entry this
-//    program cannot judge yet (one it has not watched long enough, maybe of
-//    a program that was killed) is watched until it is: a killed program's
-//    job is offered as soon as its entry is stale, a few seconds at most.
-//    Two programs that claim one key at once both publish before they read,
-//    so at least one sees the other: one refuses, or both do, never both
+//  - the claim of a recovery step: before the claim counts, written by the
+//    entry's own thread while the program records the claim in the company
+//    (Cambia asks for the write, ConfermaPresa waits for it); then it reads
+//    the other entries, and a claim that meets another entry holding the key
+//    (a job or a claim) is withdrawn and refused. An entry this program
+//    cannot judge yet (one it has not watched long enough, maybe of a program
+//    that was killed) is watched until it is: a killed program's job is
+//    offered as soon as its entry is stale, a few seconds at most. Two
+//    programs that claim one key at once both publish before they read, so
+//    at least one sees the other: one refuses, or both do, never both
 //    proceed;
 //  - the job of a program that keeps no operating-system marks (one that
 //    reaches the company through a network folder): at once, before its row
@@ -50,6 +57,7 @@ public:
                    std::shared_ptr<OsservatorePresenze> altri);
 
     bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) override;
+    bool ConfermaPresa(const ChiaveLavoro& chiave) override;
     std::function<bool(const ChiaveLavoro&)> LettoreAltrui() override;
     bool Altrui(const ChiaveLavoro& chiave) override;
     std::optional<TitolareLavoro> Titolare(const ChiaveLavoro& chiave) override;
@@ -57,15 +65,18 @@ public:
 private:
     // The other programs' entries, read now.
     QList<AltraPresenza> Altre();
-    // Whether another program's entry tells this one what its marks do not:
-    // not the entry of a program of this same system that keeps
-    // operating-system marks too, when this one keeps them (those marks tell
-    // it exactly, also the moment a key is given up).
-    bool DaLeggere(const ContenutoPresenza& altra) const;
+    // Whether another program's entry tells this one of the keys that program
+    // holds, where its marks do not: not the entry of a program taken for
+    // ended (stale but kept), nor that of a program of this same system that
+    // keeps operating-system marks too, when this one keeps them (those marks
+    // tell it exactly, also the moment a key is given up).
+    bool DaLeggere(const AltraPresenza& altra) const;
     QList<AltraPresenza> DaLeggere(const QList<AltraPresenza>& altre) const;
 
     std::shared_ptr<SedeMarche> m_sistema;
     std::weak_ptr<PresenzaPropria> m_voce;
     QString m_errore;
     std::shared_ptr<OsservatorePresenze> m_altri;
+    // The claims taken whose write in the entry was asked for, by key: the request to wait for.
+    QHash<quint64, quint64> m_daConfermare;
 };

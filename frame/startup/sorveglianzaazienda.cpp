@@ -3,7 +3,6 @@
 #include "frame/launch/chiusura.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/recinto.h"
 
 namespace {
 
@@ -35,5 +34,5 @@ void SorveglianzaAzienda::Controlla()
 {
     if (!m_db.Aperta(m_connessione) || !m_db.ProgrammaTerminato(m_connessione)) return;
     m_timer.stop();
-    FineSenzaAgire(ErroreProgrammaTerminato());
+    FineSenzaAgire(m_db.ErroreTermine(m_connessione));
 }

@@ -58,7 +58,7 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
                 .arg(file,
                      AltriProgrammi(ostacoli, QStringLiteral(" (un lavoro, il menu o un altro programma che lo usa)")),
                      Chiuderlo(ostacoli))
-            + Invariata,
+            + SeNonInFunzione(ostacoli, file) + Invariata,
         FonteAggiornaAzienda);
 }
 

@@ -22,9 +22,10 @@ long RiparaAzienda(const QString& file)
             QStringLiteral("Il file dell'azienda '%1' non si può recuperare ora: è aperto da %2. Il recupero mette da "
                            "parte il file, e quello che un programma aperto vi scrivesse andrebbe perso: %3 e "
                            "riprovare. Il file non è stato toccato.")
-                .arg(QDir::toNativeSeparators(locale),
-                     AltriProgrammi(ostacoli, QStringLiteral(" (un lavoro o un altro programma che lo usa)")),
-                     Chiuderlo(ostacoli)),
+                    .arg(QDir::toNativeSeparators(locale),
+                         AltriProgrammi(ostacoli, QStringLiteral(" (un lavoro o un altro programma che lo usa)")),
+                         Chiuderlo(ostacoli))
+                + SeNonInFunzione(ostacoli, locale),
             QStringLiteral("RiparaAzienda"));
     }
     const auto condivisa = qScopeGuard([&presenza] { presenza.Condivisa(); });

@@ -1,8 +1,10 @@
 #include "platform/data/altriprogrammi.h"
 
 #include "platform/data/processopresente.h"
+#include "platform/data/rifiutovia.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -35,4 +37,16 @@ QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senz
 QString Chiuderlo(const QList<AltraPresenza>& ostacoli)
 {
     return ostacoli.size() > 1 ? QStringLiteral("chiuderli") : QStringLiteral("chiuderlo");
+}
+
+QString SeNonInFunzione(const QList<AltraPresenza>& ostacoli, const QString& file)
+{
+    if (std::all_of(ostacoli.begin(), ostacoli.end(), [](const AltraPresenza& altra) { return altra.viva; }))
+        return QString();
+    return QStringLiteral(
+               " Se %1 non è più in funzione (un computer solo sospeso o in pausa non basta: al "
+               "risveglio riprenderebbe a scrivere), l'amministratore ne toglie la presenza, sul computer "
+               "che ha il file, con: %2")
+        .arg(ostacoli.size() > 1 ? QStringLiteral("uno di quei programmi") : QStringLiteral("quel programma"),
+             ComandoTogliPresenze(file));
 }

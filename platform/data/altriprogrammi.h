@@ -19,3 +19,10 @@ QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senz
 // "chiuderlo", or "chiuderli" when `ostacoli` holds several programs: the
 // verb of a refusal's advice that agrees with AltriProgrammi.
 QString Chiuderlo(const QList<AltraPresenza>& ostacoli);
+
+// For a refusal of the company file `file` that names `ostacoli`: where one
+// of them is not seen running (its entry unchanged: stale but kept, or of a
+// way without the locks), how the administrator removes its entry once sure
+// that its program is closed, as a sentence that starts with a blank; empty
+// when every one of them runs.
+QString SeNonInFunzione(const QList<AltraPresenza>& ostacoli, const QString& file);

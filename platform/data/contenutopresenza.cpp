@@ -65,9 +65,13 @@ ContenutoPresenza ContenutoPresenza::DaTesto(const QByteArray& testo)
     if (finePrima < 0) return contenuto;
     const QList<QByteArray> prima = testo.left(finePrima).split(' ');
     if (prima.size() != 4 || prima.at(0) + ' ' + prima.at(1) != kIntestazione) return contenuto;
-    const QByteArrayView corpo = QByteArrayView(testo).sliced(finePrima + 1);
+    // What follows the text it declares is left of a longer text before it,
+    // rewritten in place: not part of the entry.
+    const QByteArrayView resto = QByteArrayView(testo).sliced(finePrima + 1);
     bool ok = false;
-    if (prima.at(2).toLongLong(&ok) != corpo.size() || !ok) return contenuto;
+    const qsizetype lunghezza = prima.at(2).toLongLong(&ok);
+    if (!ok || lunghezza < 0 || lunghezza > resto.size()) return contenuto;
+    const QByteArrayView corpo = resto.first(lunghezza);
     if (prima.at(3).toULongLong(&ok, 16) != ImprontaFnv(corpo) || !ok) return contenuto;
     for (const QByteArray& linea : corpo.toByteArray().split('\n')) {
         const qsizetype spazio = linea.indexOf(' ');

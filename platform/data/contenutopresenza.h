@@ -9,9 +9,12 @@
 
 // What one program's presence entry beside a company file holds
 // (presenzapropria.h), and its text: UTF-8 lines "name value" after a first
-// line that gives the length and the digest of the rest, so that a reader
-// tells a whole entry from a damaged one. Names the reader does not know are
-// skipped: a later version may add some.
+// line that gives the length and the digest of the lines that follow, so
+// that a reader tells a whole entry from a damaged one, or from one it read
+// while its program was rewriting it. Bytes after the declared length are
+// what a longer earlier text left (the entry is rewritten in place), not part
+// of it. Names the reader does not know are skipped: a later version may add
+// some.
 struct ContenutoPresenza {
     quint64 contatore = 0;  // raised at every rewrite: the entry is fresh while a reader sees it change
     int periodo = 0;        // milliseconds between two rewrites
@@ -46,8 +49,8 @@ struct ContenutoPresenza {
     bool Prende(quint64 impronta) const { return !leggibile || prese.contains(impronta); }
 };
 
-// The name in the same folder under which the entry `nome` gets its next text
-// whole before it is renamed into place: hidden, and not ending in
+// The name in the same folder under which the entry `nome` gets its first
+// text whole before it is renamed into place: hidden, and not ending in
 // ".presenza", so that no reader takes it for an entry, even when its program
 // died while writing it.
 inline QString NomeInScrittura(const QString& nome)

@@ -7,6 +7,7 @@
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
+#include "platform/data/recinto.h"
 #include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
@@ -253,4 +254,10 @@ bool DbAzienda::ProgrammaTerminato(const QString& conn) const
 {
     const SessioneAzienda* sessione = d->sessioni.value(NomeCI(conn));
     return sessione && sessione->Terminata();
+}
+
+ErroreRuntime DbAzienda::ErroreTermine(const QString& conn) const
+{
+    const SessioneAzienda* sessione = d->sessioni.value(NomeCI(conn));
+    return sessione ? sessione->ErroreTermine() : ErroreProgrammaTerminato();
 }

@@ -134,6 +134,8 @@ public:
     // Whether the program was taken for ended by the others on this opening:
     // it writes nothing more there, and the company should be closed.
     bool ProgrammaTerminato(const QString& conn) const;
+    // Why the program was taken for ended there (SessioneAzienda::ErroreTermine).
+    ErroreRuntime ErroreTermine(const QString& conn) const;
 
 private:
     friend class RecDat;

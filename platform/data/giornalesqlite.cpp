@@ -113,7 +113,8 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
     return ErroreRuntime(ErroriDb::DatiBloccati,
                          QStringLiteral("Il file dell'azienda '%1' è aperto da %2: %3 su ogni postazione e ripetere "
                                         "l'operazione.")
-                             .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)));
+                                 .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli))
+                             + SeNonInFunzione(ostacoli, file));
 }
 
 // A file whose journal is to be switched: it exists (3024) and it and its

@@ -100,36 +100,67 @@ QStringList Nomi(const QString& cartella)
 // What one reading of an entry found.
 struct LetturaPresenze {
     bool presente = false;
-    quint64 valore = 0;  // the counter, or a digest of the bytes of what cannot be read as an entry
+    bool regolare = true;
+    quint64 valore = 0;  // the counter, or a digest of what shows whether something that is no entry changed
     ContenutoPresenza contenuto;
 };
 
-// How often an entry is read again while its share answers that its name is stale.
-constexpr int kRiletture = 4;
+// How often an entry is read again while its share answers that its name is
+// stale, or while it reads as a text of this program's entries that is not
+// whole (its program was rewriting it in place as it was read).
+constexpr int kRiletture = 8;
+
+// Something named like an entry that is no entry this program can read (not
+// a regular file, or not readable by this user): present, judged by what
+// lstat tells of it as it moves, never opened.
+LetturaPresenze NonLeggibile(const struct stat& info, bool regolare)
+{
+    LetturaPresenze lettura;
+    lettura.presente = true;
+    lettura.regolare = regolare;
+    lettura.contenuto.leggibile = false;
+    const qint64 segni[] = {static_cast<qint64>(info.st_mode), info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                            static_cast<qint64>(info.st_ino)};
+    lettura.valore = ImprontaFnv(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
+    return lettura;
+}
+
+// Whether `testo` begins as this program's entries do: one that is not whole
+// was being rewritten as it was read, or is damaged.
+bool TestoDiPresenza(const QByteArray& testo)
+{
+    return testo.startsWith(QByteArrayLiteral("cardello-presenza "));
+}
 
 // Reads the entry at `percorso` once: opened, read and closed, so that a
-// network file system shows what its writer last closed. None when the share
-// answered that the name is stale (ESTALE: an NFS client that looked the
-// entry up before its program renamed a new text over it) and this is not the
-// `ultima` reading: it is read again.
+// network file system shows what its writer last closed. Anything but a
+// regular file is never opened (a pipe would keep the reader waiting, a
+// device may act on being opened). None when this is not the `ultima`
+// reading and the share answered that the name is stale (ESTALE: an NFS
+// client that looked the entry up before it changed), or the text is one of
+// this program's entries that is not whole: it is read again.
 std::optional<LetturaPresenze> LeggiUnaVolta(const QString& percorso, bool ultima)
 {
     LetturaPresenze lettura;
     AttesaSimulata();
     const QByteArray nome = QFile::encodeName(percorso);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info = {};
+    if (::lstat(nome.constData(), &info) != 0) {
+        if (errno == ESTALE && !ultima) return std::nullopt;
+        return lettura;
+    }
+    if (!S_ISREG(info.st_mode)) return NonLeggibile(info, false);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return lettura;
         if (errno == ESTALE && !ultima) return std::nullopt;
-        // Present but not readable by this user: judged by its size and time of change as they move.
-        struct stat info = {};
-        if (::stat(nome.constData(), &info) != 0) return lettura;
-        lettura.presente = true;
-        lettura.contenuto.leggibile = false;
-        const qint64 segni[] = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-                                static_cast<qint64>(info.st_ino)};
-        lettura.valore = ImprontaFnv(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
-        return lettura;
+        // Replaced meanwhile by something that is no file, or not readable by this user.
+        return NonLeggibile(info, errno != ELOOP);
+    }
+    struct stat aperto = {};
+    if (::fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
+        ::close(fd);
+        return NonLeggibile(aperto, false);
     }
     QByteArray testo;
     char blocco[4096];
@@ -145,27 +176,55 @@ std::optional<LetturaPresenze> LeggiUnaVolta(const QString& percorso, bool ultim
     if (errore == ESTALE && !ultima) return std::nullopt;
     lettura.presente = true;
     lettura.contenuto = ContenutoPresenza::DaTesto(testo);
+    if (!lettura.contenuto.leggibile && TestoDiPresenza(testo) && !ultima) return std::nullopt;
     lettura.valore = lettura.contenuto.leggibile ? lettura.contenuto.contatore : ImprontaFnv(testo);
     return lettura;
 }
 
-// Reads the entry, again a moment later while its share answers that its name
-// is stale. Its program renames each text whole over it, so an entry that is
-// not whole is one that no reading makes whole (another version's, damaged):
-// it is not read again.
+// Reads the entry, again a moment later while its share answers that its
+// name is stale or its text is one of this program's caught while being
+// rewritten. An entry that is still not whole after that is damaged (or
+// another version's): it counts as an entry that cannot be read.
 LetturaPresenze LeggiVoce(const QString& percorso)
 {
     for (int tentativo = 1;; ++tentativo) {
         if (std::optional<LetturaPresenze> lettura = LeggiUnaVolta(percorso, tentativo > kRiletture))
             return *std::move(lettura);
-        QThread::msleep(5);
+        QThread::msleep(2);
     }
+}
+
+int PeriodoDi(const ContenutoPresenza& contenuto)
+{
+    const int periodo = contenuto.leggibile && contenuto.periodo > 0 ? contenuto.periodo : kPeriodoIgnoto;
+    return std::clamp(periodo, kPeriodoMinimo, kPeriodoMassimo);
 }
 
 std::chrono::milliseconds TempoDiVita(const ContenutoPresenza& contenuto)
 {
-    const int periodo = contenuto.leggibile && contenuto.periodo > 0 ? contenuto.periodo : kPeriodoIgnoto;
-    return std::chrono::milliseconds(kPeriodiPresenzaFerma * std::clamp(periodo, kPeriodoMinimo, kPeriodoMassimo));
+    return std::chrono::milliseconds(kPeriodiPresenzaFerma * PeriodoDi(contenuto));
+}
+
+// Whether the process of the entry just read is known to have ended. An
+// entry whose way carries the locks: its process found gone at this reading.
+// One whose way lacks them is the only guard the other ways have: its process
+// is also found gone at a reading a period of its own or more before
+// (`finitaDa`), its counter unchanged since (`valoreFinita`; a program that
+// rewrites it runs).
+bool Finito(std::optional<Orologio::time_point>& finitaDa, quint64& valoreFinita, const LetturaPresenze& lettura,
+            bool blocchiVoce, Orologio::time_point adesso)
+{
+    if (!ProcessoFinito(lettura.contenuto.processo)) {
+        finitaDa.reset();
+        return false;
+    }
+    if (blocchiVoce) return true;
+    if (!finitaDa || valoreFinita != lettura.valore) {
+        finitaDa = adesso;
+        valoreFinita = lettura.valore;
+        return false;
+    }
+    return adesso - *finitaDa >= std::chrono::milliseconds(PeriodoDi(lettura.contenuto));
 }
 
 }  // namespace
@@ -176,19 +235,19 @@ std::span<const RigaGiudizio> TabellaGiudizio()
     static constexpr std::optional<bool> Si = true;
     static constexpr std::optional<bool> No = false;
     static constexpr std::optional<bool> X = std::nullopt;
-    // An ended process ends its entry on any way. An entry that cannot be read
-    // says no way: taken for another way without the locks. On the same way
-    // an entry is stale only where the way carries the locks, as both the
-    // entry and the reader judge it; without them it stays, stale for the
-    // fence alone: the programs of the other ways would not see its program
-    // once it went.
+    // Only an ended process ends its entry, on any way: no reader removes an
+    // entry for its staleness. An entry that cannot be read says no way: taken
+    // for another way without the locks. Stale, an entry is taken for ended
+    // (kept all the same) only by the programs that share its program's
+    // SQLite lock: the same way, or two ways that both carry the locks; for
+    // every other it stays present, never stale.
     static constexpr RigaGiudizio tabella[] = {
         // leggibile, stessaVia, blocchiVoce, blocchiPropri, ferma, processoFinito, cambiata
         {Si, X, X, X, X, Si, X, E::Rimossa},          // its process ended
         {No, X, X, X, X, X, X, E::MaiFerma},          // it cannot be read
         {Si, No, No, X, X, No, X, E::MaiFerma},       // another way without the locks
         {Si, No, Si, No, X, No, X, E::MaiFerma},      // another way, this one without the locks
-        {Si, X, Si, Si, Si, No, X, E::Rimossa},       // both ways carry the locks: stale
+        {Si, X, Si, Si, Si, No, X, E::FermaTenuta},   // both ways carry the locks: stale, kept
         {Si, X, Si, Si, No, No, Si, E::Viva},         // both ways carry the locks: alive
         {Si, X, Si, Si, No, No, No, E::Indecisa},     // both ways carry the locks: not yet decided
         {Si, Si, No, X, Si, No, X, E::FermaTenuta},   // this way, without the locks: stale, kept
@@ -237,20 +296,27 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
         const Orologio::time_point adesso = Orologio::now();
         auto osservata = m_osservate.find(nome);
         if (osservata == m_osservate.end())
-            osservata = m_osservate.insert(nome, {.valore = lettura.valore, .da = adesso, .cambiata = false});
+            osservata = m_osservate.insert(nome, {.valore = lettura.valore,
+                                                  .da = adesso,
+                                                  .cambiata = false,
+                                                  .finitaDa = std::nullopt,
+                                                  .valoreFinita = 0});
         else if (osservata->valore != lettura.valore)
-            *osservata = {.valore = lettura.valore, .da = adesso, .cambiata = true};
+            *osservata = {
+                .valore = lettura.valore, .da = adesso, .cambiata = true, .finitaDa = std::nullopt, .valoreFinita = 0};
         const ContenutoPresenza& contenuto = lettura.contenuto;
         const bool altraVia = !contenuto.leggibile || contenuto.via.isEmpty() || contenuto.via != m_via.identita;
+        const bool blocchiVoce = contenuto.leggibile && contenuto.blocchi;
         const Orologio::time_point finoA = osservata->da + TempoDiVita(contenuto);
-        const EsitoPresenza esito =
-            GiudicaPresenza({.leggibile = contenuto.leggibile,
-                             .stessaVia = !altraVia,
-                             .blocchiVoce = contenuto.leggibile && contenuto.blocchi,
-                             .blocchiPropri = m_via.blocchi,
-                             .ferma = adesso >= finoA,
-                             .processoFinito = contenuto.leggibile && ProcessoFinito(contenuto.processo),
-                             .cambiata = osservata->cambiata});
+        const EsitoPresenza esito = GiudicaPresenza(
+            {.leggibile = contenuto.leggibile,
+             .stessaVia = !altraVia,
+             .blocchiVoce = blocchiVoce,
+             .blocchiPropri = m_via.blocchi,
+             .ferma = adesso >= finoA,
+             .processoFinito = contenuto.leggibile
+                               && Finito(osservata->finitaDa, osservata->valoreFinita, lettura, blocchiVoce, adesso),
+             .cambiata = osservata->cambiata});
         if (esito == EsitoPresenza::Rimossa) {
             // Its program ended: nobody else removes it, nor the text it
             // may have left half written beside it. Should the removal fail,
@@ -266,6 +332,8 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
                       .senzaBlocchiComuni = esito == EsitoPresenza::MaiFerma,
                       .fermaTenuta = esito == EsitoPresenza::FermaTenuta,
                       .finoA = finoA,
+                      .regolare = lettura.regolare,
+                      .finitaDaConfermare = osservata->finitaDa.has_value(),
                       .contenuto = contenuto});
     }
     for (auto it = m_osservate.begin(); it != m_osservate.end();)
@@ -285,15 +353,20 @@ QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const 
     return Attendi(rilevante, false);
 }
 
-QList<AltraPresenza> OsservatorePresenze::TutteDecise()
+QList<AltraPresenza> OsservatorePresenze::TutteDecise(const std::function<bool(const AltraPresenza&)>& rilevante)
 {
-    return Attendi([](const AltraPresenza&) { return true; }, true);
+    return Attendi(
+        rilevante ? rilevante : [](const AltraPresenza&) { return true; }, true);
 }
 
 QList<AltraPresenza> OsservatorePresenze::Attendi(const std::function<bool(const AltraPresenza&)>& rilevante,
                                                   bool tutte)
 {
-    const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni || a.fermaTenuta; };
+    // One whose process was found gone is decided only a reading later,
+    // unless it is seen rewritten meanwhile.
+    const auto decisa = [](const AltraPresenza& a) {
+        return a.viva || ((a.senzaBlocchiComuni || a.fermaTenuta) && !a.finitaDaConfermare);
+    };
     for (;;) {
         QList<AltraPresenza> rilevanti;
         int attesa = kPeriodoMassimo;
@@ -318,7 +391,8 @@ bool RimuoviPresenza(const QString& cartella, const QString& nome)
     // What its program was writing when it died goes first: left alone, it would keep the folder.
     if (::unlink(QFile::encodeName(cartella + u'/' + NomeInScrittura(nome)).constData()) != 0 && errno != ENOENT)
         return false;
-    if (::unlink(QFile::encodeName(cartella + u'/' + nome).constData()) != 0) return false;
+    const QByteArray voce = QFile::encodeName(cartella + u'/' + nome);
+    if (::unlink(voce.constData()) != 0 && (errno != EISDIR || ::rmdir(voce.constData()) != 0)) return false;
     // Only when it is left empty: another program's entry keeps it.
     ::rmdir(QFile::encodeName(cartella).constData());
     return true;

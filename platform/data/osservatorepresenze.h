@@ -26,17 +26,19 @@
 //  - an entry whose counter changed while observed is alive ("viva");
 //  - one whose counter stayed the same for kPeriodiPresenzaFerma of the
 //    periods it declares is stale: its program ended without removing it (it
-//    was killed, its machine stopped) or no longer reaches the folder; the
-//    reader removes it;
-//  - an entry of a program of this same system whose process has ended
-//    (ProcessoFinito) is stale at once, and removed;
+//    was killed, its machine stopped), or it stalls, or no longer reaches the
+//    folder;
+//  - an entry whose process is known to have ended (ProcessoFinito: a program
+//    of this same system and view of it; where the entry's way lacks the
+//    locks, found gone at two readings a period apart, its counter unchanged)
+//    is removed by the reader;
 //  - any other is not yet decided: it counts as present, and it is decided
 //    within one of its periods when its program runs, by the end of its
 //    staleness time otherwise.
 // A reader that has just started therefore takes every entry for present
-// until it has watched it. An entry is always written whole and renamed into
-// place (presenzapropria.h): one that cannot be read (another version's, a
-// damaged one) is judged by its bytes, and may hold any key.
+// until it has watched it. One that cannot be read (another version's, a
+// damaged one, anything named like an entry that is no regular file) is
+// judged by its bytes, or by what lstat tells of it, and may hold any key.
 //
 // A program taken as ended although it runs (its machine suspended, the
 // share unreachable for longer than the staleness time) is the limit of
@@ -44,19 +46,22 @@
 // in the company (sessioneazienda.h) keeps it from writing once it wakes.
 // That fence rests on SQLite's locks, which reach from one program to the
 // other only where the two reach the file the same way or both through ways
-// that carry them (viaalfile.h). Removing the entry of a program whose way
-// lacks the locks would let a program of another way open the company
-// beside it, roll its journal back and have its commit, once it wakes,
-// written over the other's pages. So an entry whose way does not carry the
-// locks (or does not say, or cannot be read) is never removed for its
-// staleness, by any reader:
-//  - read from another way, it is never taken for stale: it counts as
-//    present, decided, and keeps the company closed to that way;
-//  - read from the same way, stale, it is only stale for the fence
-//    (fermaTenuta): a take-over may end its program's session, which the
-//    SQLite lock of that way fences, but the entry stays.
-// Such an entry goes only when its program removes it, when its process is
-// known to have ended, or by the administrator (RimuoviPresenza).
+// that carry them (viaalfile.h). The entry is all the programs of the other
+// ways see: removed while its program may still write, it would let one of
+// them open the company beside it, roll its journal back and have its commit,
+// once it wakes, written over the other's pages. So no reader removes an
+// entry for its staleness, whatever the ways:
+//  - read by a program that shares its program's lock (the same way, or two
+//    ways that both carry the locks), a stale entry is stale but kept
+//    (fermaTenuta): that program is taken for ended (a take-over may end its
+//    session, its jobs may be recovered), yet a program taking the file for
+//    itself still finds it in its way;
+//  - read from another way where either lacks the locks (or from any way,
+//    when it does not say its way or cannot be read), it is never taken for
+//    stale: it counts as present, decided, and keeps the company closed to
+//    that way.
+// An entry goes only when its program removes it, when its process is known
+// to have ended, or by the administrator (RimuoviPresenza).
 
 // What the folder of the entries adds to the path of its company file.
 inline constexpr QLatin1StringView kSuffissoPresenze("-presenze");
@@ -78,16 +83,21 @@ struct AltraPresenza {
     // other: never taken for stale (see above), and no program of this way
     // may have the file open beside it.
     bool senzaBlocchiComuni = false;
-    // Of this same way, which lacks the locks, and unchanged past its
-    // staleness time: stale for a take-over, which ends its program's
-    // session, yet kept (see above). A program taking the file for itself
-    // still finds it in its way.
+    // Of a program that shares this one's SQLite lock (this same way, or
+    // another where both carry the locks), unchanged past its staleness
+    // time: taken for ended (a take-over ends its session, its jobs and
+    // claims hold nothing), yet kept (see above). A program taking the file
+    // for itself still finds it in its way.
     bool fermaTenuta = false;
     // Not rewritten by then, it will be stale: when an undecided entry is decided at the latest.
     std::chrono::steady_clock::time_point finoA;
     // A regular file; anything else named like an entry (a pipe, a link, a
     // folder) is never opened, and counts as an entry that cannot be read.
     bool regolare = true;
+    // Its process was found gone, and its way lacks the locks: it is taken
+    // for ended (and removed) only if found so again a period later, its
+    // counter unchanged. Not yet decided meanwhile.
+    bool finitaDaConfermare = false;
     ContenutoPresenza contenuto;
 };
 
@@ -98,7 +108,7 @@ struct FattiPresenza {
     bool blocchiVoce = false;     // its way carries SQLite's locks, as it says
     bool blocchiPropri = false;   // the reader's way carries them
     bool ferma = false;           // its counter stayed the same past its staleness time
-    bool processoFinito = false;  // its process is known to have ended (a program of this machine)
+    bool processoFinito = false;  // its process is known to have ended (Finito: a program of this system)
     bool cambiata = false;        // its counter changed while observed
 };
 
@@ -107,7 +117,7 @@ enum class EsitoPresenza {
     Viva,         // alive
     Indecisa,     // not yet decided: present
     Rimossa,      // ended: the reader removes it
-    FermaTenuta,  // stale for a take-over of this same way, the entry kept
+    FermaTenuta,  // stale, for the programs that share its lock: taken for ended, the entry kept
     MaiFerma,     // another way without locks in common: present and decided, never stale
 };
 
@@ -131,7 +141,8 @@ public:
     // reaches the company file of that folder the way ViaDelFile gives now.
     explicit OsservatorePresenze(const QString& cartella, const QString& propria = QString());
 
-    // Reads every entry now, judges it and removes the stale ones: the others.
+    // Reads every entry now, judges it and removes those whose process is
+    // known to have ended: the others.
     // A folder that does not exist (or a file in its place) holds none; one
     // that cannot be read raises ErroreRuntime (nothing can be judged then).
     QList<AltraPresenza> Leggi();
@@ -146,17 +157,21 @@ public:
     // or none is left (the undecided ones then stale): the decided ones first. Waits
     // at most until the undecided ones would be stale. Raises as Leggi.
     QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante);
-    // Every other entry, read again until each one is decided (alive, of a
-    // way without locks in common, stale but kept, or gone as stale): what a take-over
-    // needs before it tells the ended programs from the running ones. Waits
-    // at most until the undecided ones would be stale. Raises as Leggi.
-    QList<AltraPresenza> TutteDecise();
+    // Every other entry (that `rilevante` selects), read again until each one
+    // is decided (alive, of a way without locks in common, stale but kept, or
+    // gone): what a take-over needs before it tells the ended programs from
+    // the running ones. Waits at most until the undecided ones would be
+    // stale. Raises as Leggi.
+    QList<AltraPresenza> TutteDecise(const std::function<bool(const AltraPresenza&)>& rilevante = {});
 
 private:
     struct Osservata {
         quint64 valore = 0;
         std::chrono::steady_clock::time_point da;
         bool cambiata = false;
+        // When its process was first found gone, and its counter then.
+        std::optional<std::chrono::steady_clock::time_point> finitaDa;
+        quint64 valoreFinita = 0;
     };
 
     // The entries that `rilevante` selects, read again until one of them is
@@ -172,8 +187,10 @@ private:
     QList<AltraPresenza> m_ultime;
 };
 
-// Removes the entry `nome` of the folder `cartella` on the administrator's
-// word that its program is closed; false, with errno, when it cannot.
+// Removes the entry `nome` of the folder `cartella` (whatever it is: an empty
+// folder named like an entry too), on the administrator's word that its
+// program is closed, or because its process ended; false, with errno, when
+// it cannot.
 bool RimuoviPresenza(const QString& cartella, const QString& nome);
 
 // For the tests: while it lives, every opening of a folder of entries and of

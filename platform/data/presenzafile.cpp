@@ -83,6 +83,19 @@ QMutex& MutexPresenze()
     return *mutex;
 }
 
+// The refusal to take the file `file` for a program that keeps no entry on
+// it (`motivo`: why it keeps none).
+ErroreRuntime SenzaVoce(const QString& file, const QString& motivo)
+{
+    return ErroreRuntime(ErroriDb::SolaLettura,
+                         QStringLiteral("%1 Il file dell'azienda '%2' non è stato toccato: senza la propria presenza "
+                                        "un programma non prende il file per sé, perché gli altri non lo vedrebbero.")
+                             .arg(motivo.isEmpty() ? QStringLiteral("Questo programma non ha la propria presenza "
+                                                                    "accanto al file dell'azienda.")
+                                                   : motivo,
+                                  QDir::toNativeSeparators(file)));
+}
+
 }  // namespace
 
 PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(PresenzaPropria::Percorso(file))
@@ -149,16 +162,17 @@ bool PresenzaFile::Esclusiva(bool attendiGiudizio)
     {
         const QMutexLocker blocco(&MutexPresenze());
         const Presenza& presenza = Presenze()[m_chiave];
+        // Without an entry of its own the others would not see it take the
+        // file: nothing it then wrote would keep them out.
+        if (!presenza.voce) throw SenzaVoce(m_chiave, presenza.erroreVoce);
         if (presenza.connessioni != 1) return false;
         if (presenza.locale && (presenza.descrittore < 0 || !Blocca(presenza.descrittore, F_WRLCK))) return false;
         voce = presenza.voce;
     }
     QList<AltraPresenza> altre;
     try {
-        if (voce) {
-            voce->Esclusiva(true);
-            voce->Pubblica();
-        }
+        voce->Esclusiva(true);
+        voce->Pubblica();
         altre = attendiGiudizio ? m_altri->Decise([](const AltraPresenza&) { return true; }) : m_altri->Leggi();
     } catch (const ErroreRuntime&) {
         Condivisa();
@@ -188,10 +202,19 @@ void PresenzaFile::ControllaVie()
     }
     const ViaAlFile& propria = m_altri->Via();
     QSet<QString> sospette;
+    QSet<QString> finite;
     for (const AltraPresenza& altra : m_altri->Leggi()) {
-        if (altra.senzaBlocchiComuni) throw RifiutoVia(m_chiave, altra, propria);
+        if (altra.senzaBlocchiComuni && !altra.finitaDaConfermare) throw RifiutoVia(m_chiave, altra, propria);
+        if (altra.senzaBlocchiComuni) finite.insert(altra.nome);
         if (altra.altraVia && altra.contenuto.bloccoByte && descrittore >= 0 && ByteViaLibero(descrittore))
             sospette.insert(altra.nome);
+    }
+    // A program found gone whose way does not share the locks with this one:
+    // gone for sure only once found so again a period later.
+    if (!finite.isEmpty()) {
+        const auto tra = [&finite](const AltraPresenza& altra) { return finite.contains(altra.nome); };
+        for (const AltraPresenza& altra : m_altri->TutteDecise(tra))
+            if (altra.senzaBlocchiComuni) throw RifiutoVia(m_chiave, altra, propria);
     }
     if (sospette.isEmpty()) return;
     // A lock said held but not seen: its program may have ended (its lock
@@ -208,9 +231,10 @@ void PresenzaFile::AttendiSenzaEsclusive()
 {
     if (!VocePropria()) return;
     const auto inizio = std::chrono::steady_clock::now();
-    // An entry that cannot be read may be taking it.
+    // An entry that cannot be read may be taking it; one stale for the
+    // programs that share its lock is of a program they take for ended.
     const auto esclusiva = [](const AltraPresenza& altra) {
-        return !altra.contenuto.leggibile || altra.contenuto.esclusiva;
+        return !altra.fermaTenuta && (!altra.contenuto.leggibile || altra.contenuto.esclusiva);
     };
     while (!m_altri->Decise(esclusiva).isEmpty()) {
         if (std::chrono::steady_clock::now() - inizio >= kAttesaEsclusiva) {

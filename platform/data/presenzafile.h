@@ -55,7 +55,10 @@ public:
     // Makes the presence exclusive: true when no other program, nor another
     // connection of this one, has the file open. The program first writes in
     // its entry that it is taking the file, then reads the others: of two
-    // programs doing so at once, at least one sees the other and refuses.
+    // programs doing so at once, at least one sees the other and refuses. An
+    // entry stale but kept (of a program taken for ended) refuses it too. A
+    // program that keeps no entry on the file is never granted it: it raises
+    // ErroreRuntime 3027, naming the folder of the entries and what it needs.
     // With `attendiGiudizio` it watches the entries it cannot judge yet (a
     // program that may have ended without removing its entry) until they are
     // decided, a few seconds at most; without, such an entry refuses. False
@@ -80,7 +83,8 @@ public:
     void ControllaVie();
     // For an opening: waits while another program is taking the file for
     // itself (a journal switch, an upgrade), a few seconds at most, then
-    // raises ErroreRuntime 3260 when it still is. Nothing for a connection
+    // raises ErroreRuntime 3260 when it still is; a program taken for ended
+    // (its entry stale but kept) does not count. Nothing for a connection
     // without entry.
     void AttendiSenzaEsclusive();
     // Why this program keeps no entry on the file although its connection

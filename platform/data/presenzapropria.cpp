@@ -1,7 +1,7 @@
 #include "platform/data/presenzapropria.h"
 
+#include "platform/data/erroridb.h"
 #include "platform/data/recinto.h"
-#include "platform/util/errore.h"
 #include "platform/util/motivosistema.h"
 
 #include <QFile>
@@ -17,21 +17,60 @@
 
 namespace {
 
+// Why this program cannot write its entry in `cartella` (`codice`: errno), in
+// words that say what the folder needs.
 ErroreRuntime Errore(const QString& cartella, int codice)
 {
-    return ErroreRuntime(3000,
-                         QStringLiteral("Impossibile registrare la presenza del programma nella cartella '%1': %2.")
-                             .arg(cartella, MotivoSistema(codice)));
+    if (codice == EACCES || codice == EPERM) {
+        return ErroreRuntime(3000, QStringLiteral("Questo programma non può scrivere nella cartella '%1', dove ogni "
+                                                  "programma che modifica l'azienda lascia la propria presenza perché "
+                                                  "gli altri lo vedano: serve il permesso di scrittura su quella "
+                                                  "cartella per ogni utente dell'azienda.")
+                                       .arg(cartella));
+    }
+    return ErroreRuntime(3000, QStringLiteral("Questo programma non può scrivere la propria presenza nella cartella "
+                                              "'%1', dove ogni programma che modifica l'azienda la lascia perché gli "
+                                              "altri lo vedano: %2.")
+                                   .arg(cartella, MotivoSistema(codice)));
 }
 
-// Creates the folder `cartella` when missing, with the company's permissions.
-void CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
+// Why a folder of entries is refused: `come` says what it is.
+ErroreRuntime CartellaRifiutata(const QString& cartella, const QString& come)
+{
+    return ErroreRuntime(3000, QStringLiteral("La cartella '%1', dove ogni programma che modifica l'azienda lascia la "
+                                              "propria presenza perché gli altri lo vedano, %2: da un altro computer "
+                                              "potrebbe essere un'altra cartella, e i programmi non si vedrebbero. "
+                                              "Con tutti i programmi chiusi, l'amministratore la sostituisca con una "
+                                              "cartella vera accanto al file dell'azienda.")
+                                   .arg(cartella, come));
+}
+
+// The folder of the entries is the same for every way to the company file
+// only when it is a real folder beside it, on the file's own device: a
+// symbolic link is resolved by each computer that follows it (an absolute
+// target through a share leads to a folder of that computer), another device
+// may be mounted there on one computer and not on another.
+void ControllaCartella(const QString& cartella, const QString& azienda)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(cartella).constData(), &info) != 0) throw Errore(cartella, errno);
+    if (S_ISLNK(info.st_mode)) throw CartellaRifiutata(cartella, QStringLiteral("è un collegamento simbolico"));
+    if (!S_ISDIR(info.st_mode)) throw CartellaRifiutata(cartella, QStringLiteral("non è una cartella"));
+    struct stat file = {};
+    if (::stat(QFile::encodeName(azienda).constData(), &file) == 0 && file.st_dev != info.st_dev)
+        throw CartellaRifiutata(cartella, QStringLiteral("è su un altro disco o un altro montaggio"));
+}
+
+// Creates the folder `cartella` when missing, with the company's
+// permissions: true when it created it.
+bool CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
 {
     if (::mkdir(QFile::encodeName(cartella).constData(), 0700) == 0) {
         permessi.DaiACartella(cartella);
-        return;
+        return true;
     }
     if (errno != EEXIST) throw Errore(cartella, errno);
+    return false;
 }
 
 std::atomic<int>& AttesaRiscrittura()
@@ -46,14 +85,16 @@ std::atomic<bool>& UccisioneAllaCreazione()
     return uccidi;
 }
 
-// How often a rename refused for a moment is tried again, at most.
-constexpr int kTentativiRinomina = 4;
-
-// A refusal of a rename that lasts a moment: a server that does not replace a
-// file another client holds open (SMB), or a file busy for an instant.
-bool RifiutoMomentaneo(int codice)
+std::atomic<bool>& RinominaSopraVietata()
 {
-    return codice == EBUSY || codice == EACCES || codice == ETXTBSY;
+    static std::atomic<bool> vietata{false};
+    return vietata;
+}
+
+std::atomic<int>& GuastoRiscrittura()
+{
+    static std::atomic<int> codice{0};
+    return codice;
 }
 
 // Now on the clock that goes on while the machine is suspended, in nanoseconds.
@@ -64,12 +105,13 @@ qint64 Adesso()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Writes `testo` whole at the end of the file `fd`: false, with errno, when it cannot.
+// Writes `testo` whole into the file `fd` from its first byte: false, with errno, when it cannot.
 bool ScriviTutto(int fd, const QByteArray& testo)
 {
     qsizetype scritti = 0;
     while (scritti < testo.size()) {
-        const ssize_t n = ::write(fd, testo.constData() + scritti, static_cast<size_t>(testo.size() - scritti));
+        const ssize_t n = ::pwrite(fd, testo.constData() + scritti, static_cast<size_t>(testo.size() - scritti),
+                                   static_cast<off_t>(scritti));
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;
         if (n <= 0) return false;
@@ -77,6 +119,9 @@ bool ScriviTutto(int fd, const QByteArray& testo)
     }
     return true;
 }
+
+// How often the wait for a requested write looks whether the program was taken for ended meanwhile.
+constexpr std::chrono::milliseconds kControlloAttesa(50);
 
 }  // namespace
 
@@ -105,28 +150,17 @@ PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte, std::s
     m_contenuto.nomeVia = Via().nome;
     m_contenuto.blocchi = Via().blocchi;
     m_contenuto.bloccoByte = bloccoByte;
-    CreaCartella(m_cartella, m_permessi);
+    const bool creata = CreaCartella(m_cartella, m_permessi);
     try {
+        ControllaCartella(m_cartella, Percorso(azienda));
         Scrivi();
     } catch (const ErroreRuntime&) {
-        ::rmdir(QFile::encodeName(m_cartella).constData());
+        // A folder found here is left as it is: another user's, or the administrator's.
+        if (creata) ::rmdir(QFile::encodeName(m_cartella).constData());
         throw;
     }
     const std::chrono::milliseconds periodo(m_contenuto.periodo);
-    m_riscrittura = std::thread([this, periodo] {
-        OgniPeriodo(periodo, [this] {
-            // Already late: no rewrite that would make the others take the program for running again.
-            if (Terminata()) return false;
-            // A failure here is met again, and raised, by the program's next
-            // Pubblica; meanwhile the others see the entry unchanged, as that
-            // of a program that no longer reaches the folder.
-            try {
-                Scrivi();
-            } catch (const ErroreRuntime&) {
-            }
-            return !m_terminata;
-        });
-    });
+    m_riscrittura = std::thread([this, periodo] { Riscrivi(periodo); });
     m_lettura = std::thread([this, periodo] {
         OgniPeriodo(periodo, [this] {
             // A failure here is met again, and raised, by the program's next reading.
@@ -146,6 +180,8 @@ PresenzaPropria::~PresenzaPropria()
         m_fine = true;
     }
     m_sveglia.notify_all();
+    m_richiesta.notify_all();
+    m_servita.notify_all();
     m_lettura.join();
     m_riscrittura.join();
     RimuoviPresenza(m_cartella, m_nome);
@@ -197,6 +233,47 @@ void PresenzaPropria::Pubblica()
     Scrivi();
 }
 
+quint64 PresenzaPropria::Richiedi()
+{
+    quint64 richiesta = 0;
+    {
+        const std::lock_guard fermo(m_fermo);
+        richiesta = ++m_richieste;
+    }
+    m_richiesta.notify_one();
+    return richiesta;
+}
+
+void PresenzaPropria::AttendiScrittura(quint64 richiesta)
+{
+    std::unique_lock fermo(m_fermo);
+    while (m_servite < richiesta) {
+        // The rewrite thread ended (the program taken for ended, or the entry closing): no write will come.
+        if (m_fine || m_terminata) throw ErroreTermine();
+        m_servita.wait_for(fermo, kControlloAttesa);
+        if (m_servite >= richiesta) break;
+        fermo.unlock();
+        const bool terminata = Terminata();
+        fermo.lock();
+        if (terminata) throw ErroreTermine();
+    }
+    if (m_erroreServite) throw *m_erroreServite;
+}
+
+ErroreRuntime PresenzaPropria::ErroreTermine() const
+{
+    int codice = 0;
+    {
+        const QMutexLocker blocco(&m_mutex);
+        codice = m_codiceRiscrittura;
+    }
+    if (codice == 0) return ErroreProgrammaTerminato();
+    const long numero = codice == ENOSPC || codice == EDQUOT ? ErroriDb::DiscoPieno
+                        : codice == EIO                      ? ErroriDb::ErroreDisco
+                                                             : ErroriDb::Generico;
+    return ErrorePresenzaNonAggiornata(numero, m_cartella, MotivoSistema(codice));
+}
+
 bool PresenzaPropria::Terminata()
 {
     if (!m_terminata && InRitardo(Adesso())) Termina();
@@ -208,9 +285,47 @@ void PresenzaPropria::Termina()
     if (RecintoAttivo()) m_terminata = true;
 }
 
-// Every write, the first included, renames a whole text over the entry. A
-// later one finds the entry, or finds that another program removed it as
-// stale: the program was taken for ended.
+void PresenzaPropria::Riscrivi(std::chrono::milliseconds periodo)
+{
+    std::unique_lock fermo(m_fermo);
+    auto prossima = std::chrono::steady_clock::now() + periodo;
+    while (!m_fine) {
+        const bool richiesta =
+            m_richiesta.wait_until(fermo, prossima, [this] { return m_fine || m_richieste > m_servite; });
+        if (m_fine) break;
+        // Every request made so far is served by this write, which begins after them.
+        const quint64 servite = m_richieste;
+        fermo.unlock();
+        std::optional<ErroreRuntime> errore;
+        // Already late: no rewrite that would make the others take the program for running again.
+        if (Terminata()) {
+            errore = ErroreTermine();
+        } else {
+            try {
+                Scrivi();
+            } catch (const ErroreRuntime& e) {
+                // Met again by the program, which waits for its request or,
+                // should the rewrites go on failing, takes itself for ended
+                // and says why (ErroreTermine).
+                errore = e;
+            }
+        }
+        fermo.lock();
+        if (richiesta || servite > m_servite) {
+            m_servite = servite;
+            m_erroreServite = errore;
+            m_servita.notify_all();
+        }
+        if (m_terminata) break;
+        // Behind by more than a period (the machine was suspended): it goes on from now, with no burst of writes.
+        const auto adesso = std::chrono::steady_clock::now();
+        prossima = richiesta ? adesso + periodo : std::max(prossima + periodo, adesso);
+    }
+}
+
+// The first write renames a whole text into place; every later one rewrites
+// it in place, finding the entry there, or finding it gone: the program was
+// taken for ended (its process found ended, or the administrator removed it).
 void PresenzaPropria::Scrivi()
 {
     const std::lock_guard scrittura(m_scrittura);
@@ -221,7 +336,7 @@ void PresenzaPropria::Scrivi()
         std::this_thread::sleep_for(std::chrono::milliseconds(attesa));
     // Already late: no write that would make the others take the program for running again.
     if (!prima && InRitardo(Adesso())) Termina();
-    if (m_terminata) throw ErroreProgrammaTerminato();
+    if (m_terminata) throw ErroreTermine();
     QByteArray testo;
     {
         const QMutexLocker blocco(&m_mutex);
@@ -230,17 +345,46 @@ void PresenzaPropria::Scrivi()
         testo = m_contenuto.Testo();
     }
     const QByteArray percorso = QFile::encodeName(m_cartella + u'/' + m_nome);
-    if (!prima && ::access(percorso.constData(), F_OK) != 0 && errno == ENOENT) {
-        Termina();
-        if (m_terminata) throw ErroreProgrammaTerminato();
+    int codice = 0;
+    if (prima) {
+        const QByteArray appoggio = QFile::encodeName(m_cartella + u'/' + NomeInScrittura(m_nome));
+        codice = ScriviInAppoggio(appoggio, testo);
+        if (codice == 0) codice = Rinomina(appoggio, percorso);
+    } else {
+        codice = Sovrascrivi(percorso, testo);
+        if (codice == ENOENT) {
+            Termina();
+            if (m_terminata) throw ErroreTermine();
+        }
     }
-    const QByteArray appoggio = QFile::encodeName(m_cartella + u'/' + NomeInScrittura(m_nome));
-    ScriviInAppoggio(appoggio, testo);
-    Rinomina(appoggio, percorso);
+    {
+        const QMutexLocker blocco(&m_mutex);
+        m_codiceRiscrittura = codice;
+    }
+    if (codice != 0) throw Errore(m_cartella, codice);
     // The new counter reached the entry later than the others allow: they
     // may have taken the program for ended before it did.
     if (!prima && InRitardo(Adesso())) Termina();
     m_scritta = inizio;
+}
+
+int PresenzaPropria::Sovrascrivi(const QByteArray& percorso, const QByteArray& testo) const
+{
+    if (const int guasto = GuastoRiscrittura().load(); guasto != 0) return guasto;
+    const int fd = ::open(percorso.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? EINVAL : errno;
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int codice = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return codice;
+    }
+    const bool scritta = ScriviTutto(fd, testo) && ::ftruncate(fd, static_cast<off_t>(testo.size())) == 0;
+    const int codice = errno;
+    // A network file system reports a failed write at the close.
+    const bool chiusa = ::close(fd) == 0;
+    if (!scritta) return codice;
+    return chiusa ? 0 : errno;
 }
 
 // The others take the entry for ended once they saw its counter unchanged for
@@ -262,40 +406,35 @@ bool PresenzaPropria::InRitardo(qint64 adesso) const
     return adesso - m_scritta.load() > limite;
 }
 
-void PresenzaPropria::ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const
+int PresenzaPropria::ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const
 {
     const int fd = Crea(percorso);
-    if (fd < 0) throw Errore(m_cartella, errno);
+    if (fd < 0) return errno;
     if (UccisioneAllaCreazione().load()) std::raise(SIGKILL);
     const bool scritta = ScriviTutto(fd, testo);
     const int codice = errno;
     // A network file system reports a failed write at the close.
     const bool chiusa = ::close(fd) == 0;
-    if (scritta && chiusa) return;
+    if (scritta && chiusa) return 0;
     const int motivo = scritta ? errno : codice;
-    // The error raised says what failed; a file left behind would block nobody.
+    // The error says what failed; a file left behind would block nobody.
     ::unlink(percorso.constData());
-    throw Errore(m_cartella, motivo);
+    return motivo;
 }
 
-void PresenzaPropria::Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const
+int PresenzaPropria::Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const
 {
-    const std::chrono::microseconds pausa(std::max(1000, m_contenuto.periodo * 1000 / (10 * kTentativiRinomina)));
-    for (int tentativo = 1;; ++tentativo) {
-        if (::rename(appoggio.constData(), percorso.constData()) == 0) return;
-        const int codice = errno;
-        if (!RifiutoMomentaneo(codice) || tentativo > kTentativiRinomina) {
-            // The error raised says what failed; a file left behind would block nobody.
-            ::unlink(appoggio.constData());
-            throw Errore(m_cartella, codice);
-        }
-        std::this_thread::sleep_for(pausa);
-    }
+    const bool vietata = RinominaSopraVietata().load() && ::access(percorso.constData(), F_OK) == 0;
+    if (!vietata && ::rename(appoggio.constData(), percorso.constData()) == 0) return 0;
+    const int codice = vietata ? EPERM : errno;
+    // The error says what failed; a file left behind would block nobody.
+    ::unlink(appoggio.constData());
+    return codice;
 }
 
 int PresenzaPropria::Crea(const QByteArray& percorso) const
 {
-    constexpr int kModi = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    constexpr int kModi = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(percorso.constData(), kModi, m_permessi.ModoFile());
     if (fd < 0 && errno == ENOENT) {
         // The folder was removed meanwhile by the last program that left it.
@@ -328,3 +467,7 @@ RiscritturaPresenzaSospesa::RiscritturaPresenzaSospesa(int millisecondi) : m_att
 }
 
 PresenzaUccisaAllaCreazione::PresenzaUccisaAllaCreazione() : m_uccidi(UccisioneAllaCreazione(), true) {}
+
+RinominaSopraRifiutata::RinominaSopraRifiutata() : m_rifiuta(RinominaSopraVietata(), true) {}
+
+RiscritturaPresenzaFallita::RiscritturaPresenzaFallita(int codice) : m_codice(GuastoRiscrittura(), codice) {}

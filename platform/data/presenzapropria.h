@@ -4,6 +4,7 @@
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/periodopresenze.h"
 #include "platform/data/permessiazienda.h"
+#include "platform/util/errore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,40 +25,52 @@
 // The entries live in the folder `<company file>-presenze`, one small file
 // per program that has the file open (named after its host, its process and
 // a random part), with the company file's permissions (permessiazienda.h).
+// The folder must be a folder of its own beside the company file, on its
+// disk: a symbolic link (which another computer may resolve to another
+// folder) or a folder on another device is refused, and the program then
+// keeps no entry (and writes nothing to the company). A folder the program
+// finds is never removed for it, only one it created itself and could not
+// write its entry in.
 // The entry holds a counter, the program's period, who and where the program
 // is (processopresente.h), the way it reaches the file (viaalfile.h), whether
 // it is taking the file for itself, and the keys of its live jobs and of its
 // claims (contenutopresenza.h). Two threads of its own keep it, whatever
 // the program's main thread is doing (a long statement, a question to the
-// user): one rewrites it every period, the counter raised by one; the other
-// reads the others' entries every period, so that the program's judgement of
-// them (osservatorepresenze.h) is ready when it needs it. A slow share delays
-// that reading, never the rewrite. Whether the program must take itself for
-// ended is told from the start of its last successful write alone, on the
-// thread that asks (Terminata), so that a rewrite hanging on the share cannot
-// keep the program from knowing it: the others take it for ended only after
-// seeing its counter unchanged for kPeriodiPresenzaFerma of its periods, and
-// it gives up half a period before they can (InRitardo), so that a share
-// that pauses for less stops no program.
-// What must be seen at once (a claim, the job of a program the others cannot
-// see otherwise, the taking of the file) is written at once by Pubblica
-// before the program acts on it, and the program then reads the others: of
-// two programs that publish at once, at least one sees the other.
+// user): one rewrites it every period, the counter raised by one, and at once
+// when the program asks (Richiedi); the other reads the others' entries every
+// period, so that the program's judgement of them (osservatorepresenze.h) is
+// ready when it needs it. A slow share delays that reading, never the
+// rewrite. Whether the program must take itself for ended is told from the
+// start of its last successful write alone, on the thread that asks
+// (Terminata), so that a rewrite hanging on the share cannot keep the program
+// from knowing it: the others take it for ended only after seeing its counter
+// unchanged for kPeriodiPresenzaFerma of its periods, and it gives up half a
+// period before they can (InRitardo), so that a share that pauses for less
+// stops no program.
+// What must be seen before the program acts on it (a claim, the job of a
+// program the others cannot see otherwise, the taking of the file) is
+// written before it acts, by Pubblica, or by the rewrite thread while the
+// program does something else (Richiedi, AttendiScrittura), and the program
+// then reads the others: of two programs that publish at once, at least one
+// sees the other.
 //
-// Every write, the first included, puts the whole text in a file of its own
-// beside the entry (NomeInScrittura: hidden, under a name no reader lists),
-// closes it (a network file system sends it to the server then, and reports
-// a failed write at the close) and renames it over the entry. A reader, on
-// any share, so opens the text before or the text after, never an empty or
-// half-written entry: such an entry cannot be told from one of another
-// version, which counts as a program of a way without SQLite's locks and
-// stops every other program until the administrator removes it. A server
-// that refuses for a moment to replace a file another client holds open (a
-// reader) is asked again a few times within a tenth of the period. What a
-// program killed while writing leaves beside the entry blocks nobody, and
+// The first text is written whole in a file of its own beside the entry
+// (NomeInScrittura: hidden, under a name no reader lists), closed (a network
+// file system sends it to the server then, and reports a failed write at the
+// close) and renamed to the entry's name, which no file has yet. Every later
+// text is written in place over the entry from its first byte, then the file
+// is cut to its length: the entry's name is never absent, no file is renamed
+// over it (which some shares refuse, and which leaves hidden copies behind
+// on a FUSE mount where another program of that mount holds the old one
+// open), and nothing but the entry is left in the folder. Its first line
+// gives the text's length and digest: a reader that meets a text being
+// rewritten reads it again (osservatorepresenze.h), and bytes a longer text
+// left after the declared length are not part of it. What a program killed
+// while writing its first text leaves beside the entry blocks nobody, and
 // goes with the entry. The entry is removed, and the folder with it when it
 // is left empty, when the program closes the file; a program that dies
-// leaves it, and the others remove it once they judge it stale.
+// leaves it, and the others remove it once its process is known to have
+// ended, or the administrator does.
 class PresenzaPropria {
 public:
     // Writes the entry of this program beside the company file `azienda`,
@@ -84,8 +97,19 @@ public:
     void Marche(bool marche);
     // Writes the entry now, with everything set so far: raises ErroreRuntime
     // when it cannot (the others then do not know it), or when the entry was
-    // taken for ended.
+    // taken for ended (ErroreTermine).
     void Pubblica();
+    // Asks the entry's rewrite thread to write it now, with everything set so
+    // far, and returns at once: the request to wait for with AttendiScrittura.
+    quint64 Richiedi();
+    // Waits until a write that began after the request `richiesta` went
+    // through; raises as Pubblica when it failed, or once the program is
+    // taken for ended meanwhile.
+    void AttendiScrittura(quint64 richiesta);
+    // Why the program takes itself for ended: its last rewrites failed (a
+    // full disk, a refused write: that error), or it stalled (3295,
+    // ErroreProgrammaTerminato).
+    ErroreRuntime ErroreTermine() const;
 
     // The name of the entry's file in its folder.
     const QString& Nome() const { return m_nome; }
@@ -109,6 +133,12 @@ public:
 
 private:
     void Scrivi();
+    // Writes the entry `testo` in place over the one at `percorso`: 0, or
+    // the errno of what failed (ENOENT: the entry is gone).
+    int Sovrascrivi(const QByteArray& percorso, const QByteArray& testo) const;
+    // The body of the rewrite thread: a write every period, and at once for
+    // each request, until the entry goes or the program is taken for ended.
+    void Riscrivi(std::chrono::milliseconds periodo);
     // Takes the entry for ended, unless a test switched the fence off.
     void Termina();
     // Whether at `adesso` (nanoseconds of CLOCK_BOOTTIME) the last successful
@@ -116,11 +146,11 @@ private:
     // as running.
     bool InRitardo(qint64 adesso) const;
     // Writes `testo` whole in a new file at `percorso` (NomeInScrittura), and
-    // closes it: raises ErroreRuntime, leaving no file, when it cannot.
-    void ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const;
-    // Renames the file `appoggio` over the entry at `percorso`: raises
-    // ErroreRuntime, leaving no `appoggio`, when it cannot.
-    void Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const;
+    // closes it: 0, or the errno of what failed, leaving no file.
+    int ScriviInAppoggio(const QByteArray& percorso, const QByteArray& testo) const;
+    // Renames the file `appoggio` to the entry's name `percorso`, which no
+    // file has: 0, or the errno of what failed, leaving no `appoggio`.
+    int Rinomina(const QByteArray& appoggio, const QByteArray& percorso) const;
     // Creates the file at `percorso` (and its folder when missing), empty,
     // with the company's permissions: its descriptor, or -1 with errno.
     int Crea(const QByteArray& percorso) const;
@@ -135,12 +165,23 @@ private:
     const std::shared_ptr<OsservatorePresenze> m_altri;
     // The content, guarded by m_mutex; a write of the file holds m_scrittura
     // first, so that the file always ends with the newest content.
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     ContenutoPresenza m_contenuto;
     std::mutex m_scrittura;
+    // The threads' schedule and the requests, guarded by m_fermo: the last
+    // request made, the last one a write went through for, and the error of
+    // the write that served it.
     std::mutex m_fermo;
     std::condition_variable m_sveglia;
+    std::condition_variable m_richiesta;
+    std::condition_variable m_servita;
     bool m_fine = false;
+    quint64 m_richieste = 0;
+    quint64 m_servite = 0;
+    std::optional<ErroreRuntime> m_erroreServite;
+    // The errno of the last write, while the writes fail (0 once one went
+    // through); guarded by m_mutex.
+    int m_codiceRiscrittura = 0;
     std::atomic<bool> m_terminata{false};
     // When the last successful write started, in nanoseconds of
     // CLOCK_BOOTTIME; 0 before the first.
@@ -161,7 +202,7 @@ private:
 };
 
 // For the tests: while it lives, a program that writes its entry is killed
-// (SIGKILL) right after it created the file of the entry's next text and
+// (SIGKILL) right after it created the file of the entry's first text and
 // before it wrote anything in it, as a crash there would leave it.
 class PresenzaUccisaAllaCreazione {
 public:
@@ -169,4 +210,25 @@ public:
 
 private:
     ValoreProvvisorio<std::atomic<bool>> m_uccidi;
+};
+
+// For the tests: while it lives, renaming a file over another that exists is
+// refused (EPERM), as through a share that cannot replace a file by renaming
+// (an SFTP server without the POSIX rename).
+class RinominaSopraRifiutata {
+public:
+    RinominaSopraRifiutata();
+
+private:
+    ValoreProvvisorio<std::atomic<bool>> m_rifiuta;
+};
+
+// For the tests: while it lives, every write of an entry after its first
+// fails with the error `codice` (errno), as on a full disk.
+class RiscritturaPresenzaFallita {
+public:
+    explicit RiscritturaPresenzaFallita(int codice);
+
+private:
+    ValoreProvvisorio<std::atomic<int>> m_codice;
 };

@@ -16,6 +16,7 @@ namespace {
 struct Stato {
     QMutex mutex;
     std::optional<QString> simulata;
+    QString radice;  // the folder read as /proc: empty for the real one (ProcSimulato)
     QString utente;
     QString postazione;
     QString host;
@@ -31,11 +32,26 @@ QByteArray Leggi(const QString& percorso)
     return file.readAll();
 }
 
-// The start time of the process in /proc/<pid>/stat (its 22nd field, the
-// clock ticks since boot); empty when the file cannot be read.
-QString Avvio(const QString& pid)
+// Where a link points, or nothing with errno when it cannot be read.
+std::optional<QByteArray> Collegamento(const QString& percorso)
 {
-    const QByteArray stat = Leggi(QStringLiteral("/proc/%1/stat").arg(pid));
+    char destinazione[256] = {};
+    const ssize_t n = ::readlink(QFile::encodeName(percorso).constData(), destinazione, sizeof destinazione - 1);
+    if (n <= 0) return std::nullopt;
+    return QByteArray(destinazione, n);
+}
+
+QString Proc(const QString& radice)
+{
+    return radice.isEmpty() ? QStringLiteral("/proc") : radice;
+}
+
+// The start time of the process `pid` ("self" for this one) in <proc>/<pid>/stat
+// (its 22nd field, the clock ticks since boot as its time namespace counts
+// them); empty when the file cannot be read.
+QString Avvio(const QString& radice, const QString& pid)
+{
+    const QByteArray stat = Leggi(Proc(radice) + u'/' + pid + QStringLiteral("/stat"));
     // The name in parentheses may hold blanks and parentheses: the fields after it start at the last ')'.
     const qsizetype fine = stat.lastIndexOf(')');
     if (fine < 0) return {};
@@ -44,14 +60,27 @@ QString Avvio(const QString& pid)
     return campi.size() > 19 ? QString::fromLatin1(campi.at(19)) : QString();
 }
 
-// The running system and its process space, the same for every program of
-// one boot of one machine that sees the same pids.
-QString MacchinaReale()
+bool ProcPropriaIn(const QString& radice)
 {
-    const QString avvio = QString::fromLatin1(Leggi(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed());
-    char spazio[64] = {};
-    const ssize_t n = ::readlink("/proc/self/ns/pid", spazio, sizeof spazio - 1);
-    return avvio + u'/' + (n > 0 ? QString::fromLatin1(spazio, n) : QString());
+    const std::optional<QByteArray> proprio = Collegamento(Proc(radice) + QStringLiteral("/self"));
+    return proprio && *proprio == QByteArray::number(::getpid());
+}
+
+// The running system and the view of it this program has, the same for every
+// program of one boot of one machine that sees the same pids and counts time
+// from the same start: boot id, pid namespace, time namespace (none on a
+// kernel without them, for every program alike). Empty where any cannot be
+// read, or where the /proc read is not this program's own.
+QString MacchinaIn(const QString& radice)
+{
+    const QString proc = Proc(radice);
+    const QByteArray avvio = Leggi(proc + QStringLiteral("/sys/kernel/random/boot_id")).trimmed();
+    if (avvio.isEmpty() || !ProcPropriaIn(radice)) return {};
+    const std::optional<QByteArray> pid = Collegamento(proc + QStringLiteral("/self/ns/pid"));
+    if (!pid) return {};
+    std::optional<QByteArray> tempo = Collegamento(proc + QStringLiteral("/self/ns/time"));
+    if (!tempo && errno != ENOENT) return {};
+    return QString::fromLatin1(avvio + '/' + *pid + '/' + tempo.value_or(QByteArray()));
 }
 
 Stato& Questo()
@@ -59,29 +88,36 @@ Stato& Questo()
     static Stato* stato = [] {
         auto* nuovo = new Stato();
         nuovo->host = QSysInfo::machineHostName();
-        nuovo->macchina = MacchinaReale();
+        nuovo->macchina = MacchinaIn(QString());
         nuovo->pid = ::getpid();
-        nuovo->avvio = Avvio(QStringLiteral("self"));
+        nuovo->avvio = Avvio(QString(), QStringLiteral("self"));
         return nuovo;
     }();
     return *stato;
+}
+
+QString Radice()
+{
+    Stato& stato = Questo();
+    const QMutexLocker blocco(&stato.mutex);
+    return stato.radice;
 }
 
 }  // namespace
 
 bool ProcPropria()
 {
-    char collegamento[32] = {};
-    const ssize_t n = ::readlink("/proc/self", collegamento, sizeof collegamento - 1);
-    return n > 0 && QByteArray(collegamento, n) == QByteArray::number(::getpid());
+    return ProcPropriaIn(Radice());
 }
 
 ProcessoPresente QuestoProcesso()
 {
     Stato& stato = Questo();
     const QMutexLocker blocco(&stato.mutex);
+    QString macchina = stato.radice.isEmpty() ? stato.macchina : MacchinaIn(stato.radice);
+    if (stato.simulata) macchina = QStringLiteral("simulata/") + *stato.simulata;
     return {.host = stato.simulata ? *stato.simulata : stato.host,
-            .macchina = stato.simulata ? QStringLiteral("simulata/") + *stato.simulata : stato.macchina,
+            .macchina = macchina,
             .pid = stato.pid,
             .avvio = stato.avvio,
             .utente = stato.utente,
@@ -108,8 +144,9 @@ void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione)
 
 bool ProcessoFinito(const ProcessoPresente& altro)
 {
-    if (altro.pid <= 0 || altro.macchina != QuestoProcesso().macchina) return false;
-    const QString avvio = Avvio(QString::number(altro.pid));
+    const QString propria = QuestoProcesso().macchina;
+    if (altro.pid <= 0 || propria.isEmpty() || altro.macchina != propria) return false;
+    const QString avvio = Avvio(Radice(), QString::number(altro.pid));
     if (!avvio.isEmpty()) return !altro.avvio.isEmpty() && avvio != altro.avvio;
     // Unreadable: gone, or hidden from this user (/proc mounted with hidepid);
     // the kill check tells a process that exists from one that does not.
@@ -117,3 +154,5 @@ bool ProcessoFinito(const ProcessoPresente& altro)
 }
 
 MacchinaSimulata::MacchinaSimulata(const QString& nome) : m_simulata(Questo().simulata, nome, &Questo().mutex) {}
+
+ProcSimulato::ProcSimulato(const QString& cartella) : m_radice(Questo().radice, cartella, &Questo().mutex) {}

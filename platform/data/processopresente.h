@@ -9,8 +9,11 @@
 // A program as the presence entries beside a company file name it
 // (presenzapropria.h): the machine, the process, and who works in it.
 struct ProcessoPresente {
-    QString host;        // the machine's host name: two programs with the same one run on one machine
-    QString macchina;    // the running system and its process space: boot id and pid namespace
+    QString host;  // the machine's host name: two programs with the same one run on one machine
+    // The running system and the view of it the program has: boot id, pid
+    // namespace and time namespace; empty where this program cannot tell
+    // them, or where its /proc is not its own (ProcPropria).
+    QString macchina;
     qint64 pid = 0;      // the process, within `macchina`
     QString avvio;       // when the process started, in the system's clock ticks since boot
     QString utente;      // the user of the menu that started the program; empty until the frame sets it
@@ -38,10 +41,12 @@ void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione);
 bool ProcPropria();
 
 // True when `altro` is known to have ended: a process of this same system
-// (same boot, same pid namespace) that no longer runs, or whose pid another
-// process now has. False when it runs, or when this system cannot tell (a
-// process of another machine, or one the system hides): its entry then
-// tells by being rewritten.
+// and view of it (the same boot, pid namespace and time namespace: the same
+// non-empty `macchina`), read in a /proc that is this program's own, that no
+// longer runs, or whose pid another process now has (another start time).
+// False when it runs, and whenever this program cannot tell: a process of
+// another machine or view, an identity that cannot be read, a process the
+// system hides. Its entry then tells by being rewritten.
 bool ProcessoFinito(const ProcessoPresente& altro);
 
 // For the tests: while it lives, this program names itself as running on
@@ -54,4 +59,17 @@ public:
 
 private:
     ValoreProvvisorio<std::optional<QString>> m_simulata;
+};
+
+// For the tests: while it lives, this program reads what /proc tells of
+// itself and of the others in the folder `cartella` instead (`self` and its
+// `ns` links, `<pid>/stat`, `sys/kernel/random/boot_id`), as a program whose
+// /proc shows another view of the system: another pid namespace's, another
+// time namespace's start times, or none.
+class ProcSimulato {
+public:
+    explicit ProcSimulato(const QString& cartella);
+
+private:
+    ValoreProvvisorio<QString> m_radice;
 };

@@ -16,19 +16,40 @@ std::atomic<bool>& Attivo()
 
 }  // namespace
 
-ErroreRuntime ErroreProgrammaTerminato()
+namespace {
+
+// How long the others wait before they take a program for ended, in seconds as a user reads them.
+QString SecondiSenzaSegni()
 {
     const int millisecondi = kPeriodiPresenzaFerma * PeriodoPresenze();
     QString secondi = QString::number(millisecondi / 1000.0, 'f', millisecondi % 1000 == 0 ? 0 : 1);
     secondi.replace(u'.', u',');
-    // No source: it would be shown after the text (" - ..."), which must end
-    // with what the user is to do.
+    return secondi;
+}
+
+}  // namespace
+
+// No source in these errors: it would be shown after the text (" - ..."),
+// which must end with what the user is to do.
+ErroreRuntime ErroreProgrammaTerminato()
+{
     return ErroreRuntime(ErroriDb::ProgrammaTerminato,
                          QStringLiteral("Il programma è rimasto fermo, o la cartella condivisa dell'azienda non ha "
                                         "risposto: dopo %1 secondi senza segni di vita gli altri programmi lo "
                                         "considerano terminato e possono riprenderne i lavori. Non scrive più "
                                         "nulla nell'azienda e si chiude: aprire di nuovo il lavoro dal menu.")
-                             .arg(secondi));
+                             .arg(SecondiSenzaSegni()));
+}
+
+ErroreRuntime ErrorePresenzaNonAggiornata(long numero, const QString& cartella, const QString& motivo)
+{
+    return ErroreRuntime(numero,
+                         QStringLiteral("Il programma non è riuscito ad aggiornare la propria presenza nella cartella "
+                                        "'%1': %2. Dopo %3 secondi senza aggiornamenti gli altri programmi lo "
+                                        "considerano terminato e possono riprenderne i lavori: non scrive più nulla "
+                                        "nell'azienda e si chiude. Risolto il problema, aprire di nuovo il lavoro "
+                                        "dal menu.")
+                             .arg(cartella, motivo, SecondiSenzaSegni()));
 }
 
 bool RecintoAttivo()

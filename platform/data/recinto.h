@@ -16,6 +16,11 @@
 // The error of every write refused by the fence, in Italian, naming how long
 // a program may stay still before the others take it for ended.
 ErroreRuntime ErroreProgrammaTerminato();
+// The error of every write refused once a program stopped itself because it
+// could not rewrite its presence entry in `cartella` (`motivo`: what the
+// system answered, `numero`: the error's number for it), which the others
+// take for ended as they would a stalled one.
+ErroreRuntime ErrorePresenzaNonAggiornata(long numero, const QString& cartella, const QString& motivo);
 
 // Whether the fence refuses the writes of a program taken for ended: always,
 // unless a test switched it off.

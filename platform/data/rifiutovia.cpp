@@ -3,6 +3,7 @@
 #include "platform/data/altriprogrammi.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzapropria.h"
 #include "platform/data/viaalfile.h"
 
 #include <QDir>
@@ -16,6 +17,18 @@ QString ComandoTogliPresenze(const QString& file)
 
 ErroreRuntime RifiutoVia(const QString& file, const AltraPresenza& altra, const ViaAlFile& propria, bool bloccoNonVisto)
 {
+    if (!altra.regolare) {
+        return ErroreRuntime(
+            ErroriDb::DatiBloccati,
+            QStringLiteral(
+                "Nella cartella '%1', dove ogni programma che modifica l'azienda lascia la propria "
+                "presenza, c'è '%2', che non è un file: non si può leggere, e potrebbe essere la presenza di "
+                "un programma che raggiunge il file '%3' per un'altra via. "
+                "L'azienda non si apre finché resta lì: l'amministratore lo toglie, sul computer che ha il "
+                "file, con: %4")
+                .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(file)), altra.nome,
+                     QDir::toNativeSeparators(file), ComandoTogliPresenze(file)));
+    }
     const ContenutoPresenza& contenuto = altra.contenuto;
     // Who, first: what the clerk acts on. Then how each program reaches the
     // file and why that matters, for whoever sets the workstations up.

@@ -103,7 +103,14 @@ bool SessioneAzienda::Terminata() const
 
 void SessioneAzienda::PrimaDiScrivere()
 {
-    if (Registrata() && Terminata()) throw ErroreProgrammaTerminato();
+    if (Registrata() && Terminata()) throw ErroreTermine();
+}
+
+ErroreRuntime SessioneAzienda::ErroreTermine() const
+{
+    // Ended by a take-over, or without an entry: the others took it for stalled.
+    if (m_terminata || !m_voce) return ErroreProgrammaTerminato();
+    return m_voce->ErroreTermine();
 }
 
 void SessioneAzienda::Verifica()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/verificascritture.h"
+#include "platform/util/errore.h"
 
 #include <QList>
 #include <QSet>
@@ -106,6 +107,9 @@ public:
     void Lascia(const QString& chiave);
     // Whether the program was taken for ended, as far as this opening knows.
     bool Terminata() const;
+    // Why: it stalled, or was taken over (3295), or its entry could not be
+    // rewritten (PresenzaPropria::ErroreTermine).
+    ErroreRuntime ErroreTermine() const;
 
 private:
     // Where the session's row stands: not written, written in the

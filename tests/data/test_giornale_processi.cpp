@@ -81,10 +81,10 @@ protected:
 };
 
 // A program on a network folder stopped (a laptop whose lid closed) for
-// longer than the others wait: the others no longer see its entry, yet the
-// file stays on the rollback journal it uses, under the setting that asks for
-// the log and under the upgrade; woken, the program writes nothing more and
-// the file is whole.
+// longer than the others wait: the others take it for ended, yet the file
+// stays on the rollback journal it uses, under the setting that asks for the
+// log, and the upgrade refuses while its entry is there; woken, the program
+// writes nothing more and the file is whole.
 TEST_F(GiornaleTraProgrammi, UnProgrammaDiReteFermoTieneIlSuoGiornale)
 {
     InRollback();
@@ -99,7 +99,8 @@ TEST_F(GiornaleTraProgrammi, UnProgrammaDiReteFermoTieneIlSuoGiornale)
     QByteArray uscita;
     while (!uscita.contains("fermo") && fermo.waitForReadyRead(30000)) uscita += fermo.readAllStandardOutput();
     ASSERT_TRUE(uscita.contains("fermo")) << uscita.toStdString();
-    // Watched by this program for longer than its entry allows: stale, removed.
+    // Watched by this program for longer than its entry allows: stale, taken
+    // for ended, its entry kept.
     {
         DbAzienda db;
         db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("WAL"));
@@ -115,9 +116,16 @@ TEST_F(GiornaleTraProgrammi, UnProgrammaDiReteFermoTieneIlSuoGiornale)
         db.ChiudiConnessione(db.ApriConnessione(File()));
     }
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
-    const EsitoAggiornamento aggiornamento = AggiornaAzienda(File());
-    EXPECT_TRUE(aggiornamento.rollback);
-    EXPECT_FALSE(aggiornamento.registroWal);
+    // The upgrade, which takes the file for itself, still finds its entry:
+    // refused, naming how the administrator removes it once the program is closed.
+    try {
+        AggiornaAzienda(File());
+        ADD_FAILURE() << "aggiornamento accanto al programma fermo";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), ErroriDb::DatiBloccati);
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("con: cardello --togli-presenze")))
+            << e.descrizione().toStdString();
+    }
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
     ::kill(static_cast<pid_t>(fermo.processId()), SIGCONT);
     const QString fine = QString::fromUtf8(uscita) + Uscita(fermo);

@@ -52,11 +52,23 @@ const char* NomeEsito(EsitoPresenza esito)
     return "?";
 }
 
+// The outcome the rules give for `fatti`, said apart from the table: only
+// an ended process removes an entry; an entry that cannot be read, or of
+// another way where either lacks the locks, is present and never stale; the
+// programs that share its program's lock (the same way, or two ways that
+// both carry the locks) take it for alive, undecided, or stale but kept.
+EsitoPresenza Atteso(const FattiPresenza& fatti)
+{
+    if (fatti.leggibile && fatti.processoFinito) return EsitoPresenza::Rimossa;
+    const bool bloccoComune = fatti.stessaVia || (fatti.blocchiVoce && fatti.blocchiPropri);
+    if (!fatti.leggibile || !bloccoComune) return EsitoPresenza::MaiFerma;
+    if (fatti.ferma) return EsitoPresenza::FermaTenuta;
+    return fatti.cambiata ? EsitoPresenza::Viva : EsitoPresenza::Indecisa;
+}
+
 // Every set of facts is decided, by one row only: no outcome depends on the
-// order of the rows. Whatever the rows, an entry whose way lacks the locks
-// (as it says, or as the reader judges its own way), or that cannot be read,
-// is never removed for its staleness: only its ended process removes it;
-// read from its own way, stale, it is stale for the fence alone.
+// order of the rows, and each is the one the rules give. Whatever the ways,
+// no row removes an entry but for its ended process.
 TEST(GiudizioPresenze, OgniInsiemeDiFattiHaUnaSolaRiga)
 {
     for (int n = 0; n < kCombinazioniFatti; ++n) {
@@ -66,20 +78,7 @@ TEST(GiudizioPresenze, OgniInsiemeDiFattiHaUnaSolaRiga)
         for (const RigaGiudizio& riga : TabellaGiudizio()) righe += RigaVale(riga, fatti) ? 1 : 0;
         EXPECT_EQ(righe, 1);
         const EsitoPresenza esito = GiudicaPresenza(fatti);
-        const bool senzaBlocchi = !fatti.leggibile || !fatti.blocchiVoce || !fatti.blocchiPropri;
-        if (fatti.leggibile && fatti.processoFinito) {
-            EXPECT_EQ(esito, EsitoPresenza::Rimossa);
-        } else if (senzaBlocchi) {
-            EXPECT_NE(esito, EsitoPresenza::Rimossa) << NomeEsito(esito);
-            if (fatti.leggibile && fatti.stessaVia && fatti.ferma) {
-                EXPECT_EQ(esito, EsitoPresenza::FermaTenuta);
-            }
-            if (!fatti.leggibile || !fatti.stessaVia) {
-                EXPECT_EQ(esito, EsitoPresenza::MaiFerma);
-            }
-        } else if (fatti.ferma) {
-            EXPECT_EQ(esito, EsitoPresenza::Rimossa);
-        }
+        EXPECT_EQ(esito, Atteso(fatti)) << NomeEsito(esito) << ", atteso " << NomeEsito(Atteso(fatti));
     }
 }
 
@@ -122,7 +121,8 @@ struct VoceDiProva {
 // the folder of a reader whose way carries the locks or does not, watched as
 // the facts ask: seen first, then changed (or not) at once, then, for the
 // stale ones, left unchanged past their staleness time; a process ended
-// (its pid given to the entry) right before the reading that judges it.
+// (its pid given to the entry) right before the reading that judges it, or,
+// for an entry whose way lacks the locks, also at a reading a period before.
 TEST(GiudizioPresenze, OgniRigaDecideComeLaLetturaVera)
 {
     QProcess finito;
@@ -195,16 +195,30 @@ TEST(GiudizioPresenze, OgniRigaDecideComeLaLetturaVera)
         }
     };
 
+    // An entry whose way lacks the locks is taken for ended only once its
+    // process was also found gone a period before, its counter unchanged.
+    const auto dueLetture = [](const VoceDiProva& voce) {
+        return voce.fatti.processoFinito && !voce.fatti.blocchiVoce;
+    };
+    const auto leggi = [&] {
+        for (OsservatorePresenze* lettore : {lettori[0].get(), lettori[1].get()}) lettore->Leggi();
+    };
     for (const VoceDiProva& voce : voci) scrivi(voce, 1, false);
-    for (OsservatorePresenze* lettore : {lettori[0].get(), lettori[1].get()}) lettore->Leggi();
+    leggi();
     for (const VoceDiProva& voce : voci) {
         const bool finitoOra = voce.fatti.processoFinito && !voce.fatti.ferma;
         if (voce.fatti.cambiata || finitoOra) scrivi(voce, voce.fatti.cambiata ? 2 : 1, finitoOra);
     }
+    leggi();
+    QThread::msleep(kPeriodoGiudizio + 50);
     verifica(false);
+    for (const VoceDiProva& voce : voci)
+        if (voce.fatti.ferma && dueLetture(voce)) scrivi(voce, voce.fatti.cambiata ? 2 : 1, true);
+    leggi();
     QThread::msleep(kPeriodiPresenzaFerma * kPeriodoGiudizio + 200);
     for (const VoceDiProva& voce : voci)
-        if (voce.fatti.ferma && voce.fatti.processoFinito) scrivi(voce, voce.fatti.cambiata ? 2 : 1, true);
+        if (voce.fatti.ferma && voce.fatti.processoFinito && !dueLetture(voce))
+            scrivi(voce, voce.fatti.cambiata ? 2 : 1, true);
     verifica(true);
 }
 

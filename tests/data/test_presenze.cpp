@@ -165,8 +165,9 @@ TEST(ProcessoPresente, SiNominaConUtenteEPostazione)
 
 // Another machine's entry counts as present from its first reading; alive
 // once its counter changes, whatever time its file shows (the clocks of two
-// machines differ); stale, and removed, once the counter stays the same for
-// a few of its periods, also while the file is rewritten with it unchanged.
+// machines differ); stale once the counter stays the same for a few of its
+// periods, also while the file is rewritten with it unchanged: taken for
+// ended, never removed by a reader.
 TEST_F(Presenze, UnaVoceSiGiudicaDalContatoreCheCambia)
 {
     OsservatorePresenze osservatore(Cartella());
@@ -187,12 +188,16 @@ TEST_F(Presenze, UnaVoceSiGiudicaDalContatoreCheCambia)
     }
     // Rewritten, the counter unchanged: the program stopped counting.
     tempo.restart();
-    while (!osservatore.Leggi().isEmpty() && tempo.elapsed() < 100 * kPeriodo) {
+    for (;;) {
+        altre = osservatore.Leggi();
+        ASSERT_EQ(altre.size(), 1);
+        if (altre.first().fermaTenuta || tempo.elapsed() >= 100 * kPeriodo) break;
         QThread::msleep(kPeriodo / 2);
         Scrivi(Altrove(99).Testo());
     }
+    EXPECT_TRUE(altre.first().fermaTenuta);
     EXPECT_GE(tempo.elapsed(), kPeriodiPresenzaFerma * kPeriodo);
-    EXPECT_FALSE(QFileInfo::exists(Voce()));
+    EXPECT_TRUE(QFileInfo::exists(Voce()));
 }
 
 // The entry of a program of this machine that no longer runs is stale at
@@ -218,8 +223,9 @@ TEST_F(Presenze, LaVoceDiUnProcessoFinitoDiQuestaMacchinaCadeSubito)
 }
 
 // Taking the file: another program's entry refuses it while it cannot be
-// judged, unless the taker watches it; once stale it no longer does; an
-// entry that stays alive always does.
+// judged; watched until stale, it still does (it stays, and the taker names
+// it), until the administrator removes it; an entry that stays alive always
+// does.
 TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
 {
     PresenzaFile presenza(Azienda());
@@ -227,8 +233,13 @@ TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
     EXPECT_FALSE(presenza.Esclusiva(false));
     QElapsedTimer tempo;
     tempo.start();
-    EXPECT_TRUE(presenza.Esclusiva(true));
+    EXPECT_FALSE(presenza.Esclusiva(true));
     EXPECT_GE(tempo.elapsed(), (kPeriodiPresenzaFerma - 1) * kPeriodo);
+    ASSERT_EQ(presenza.Ostacoli().size(), 1);
+    EXPECT_TRUE(presenza.Ostacoli().first().fermaTenuta);
+    EXPECT_TRUE(QFileInfo::exists(Voce()));
+    ASSERT_TRUE(RimuoviPresenza(Cartella(), QFileInfo(Voce()).fileName()));
+    EXPECT_TRUE(presenza.Esclusiva(true));
     presenza.Condivisa();
 
     std::atomic<bool> fine = false;

@@ -11,6 +11,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
+#include "platform/data/osservatorepresenze.h"
 #include "platform/data/sessioneazienda.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
@@ -65,11 +66,13 @@ TEST_F(CartellaCondivisa, IlLavoroDiUnProgrammaInReteEInCorsoFinoAllaSuaMorte)
     }
 
     // Killed, it leaves its entry: once the entry stays unchanged for a few
-    // of its periods, its job is offered again and the entry removed.
+    // of its periods, its job is offered again; the entry itself stays, since
+    // nothing here can tell its program from one merely stalled, until the
+    // administrator removes it.
     rete.Uccidi();
     EXPECT_TRUE(Entro(10000, [&] { return Vita(45) == VitaLavoro::Ferma; }));
     EXPECT_EQ(PresaLavoro(Contesto(), Voce(45)).Esito(), VitaLavoro::Ferma);
-    EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 2);
 }
 
 // A program on the machine that holds the file and one on a network folder
@@ -166,7 +169,8 @@ TEST_F(CartellaCondivisa, DuePreseInsiemeConUnElencoVecchioNonScrivonoEntrambe)
 // as it is: neither the setting of the machine that holds the file nor the
 // upgrade switches it to the write-ahead log; once that program has died,
 // only the administrator's word that the company is used from this computer
-// alone does, since it was opened through a network folder.
+// alone does, since it was opened through a network folder, once the
+// administrator removed its entry.
 TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
 {
     Chiudi();
@@ -190,12 +194,18 @@ TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
     EXPECT_EQ(rete.Chiedi(Comando("lavoro", 1)), QStringLiteral("si"));
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
 
+    // Killed on another machine: its entry stays, and keeps the file from
+    // being taken, until the administrator removes it.
     rete.Uccidi();
     EXPECT_FALSE(ImpostaWalSenzaAltriProgrammi(File()));
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    const QString cartella = File() + QStringLiteral("-presenze");
+    for (const QString& voce : QDir(cartella).entryList(QDir::Files)) ASSERT_TRUE(RimuoviPresenza(cartella, voce));
     EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("wal"));
-    EXPECT_FALSE(QFileInfo::exists(File() + QStringLiteral("-presenze")));
+    EXPECT_FALSE(QFileInfo::exists(cartella));
 }
 
 // A program that cannot write its presence entry (here the entries' folder

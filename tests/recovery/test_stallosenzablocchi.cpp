@@ -8,8 +8,9 @@
 // the woken writer's commit would then overwrite the other's pages: a
 // corrupt file), nor may the journal be switched beside it. Once the first
 // program ends, the company must be sound and equal to the same recovery run
-// alone. The same holds when other programs of the stopped one's own mount
-// watched its entry go stale meanwhile: they keep it.
+// alone. The same holds when other programs of the stopped one's own way
+// watched its entry go stale meanwhile, on a mount without the locks or on
+// the local path with them: they keep it.
 #include "platform/data/dbazienda.h"
 #include "platform/data/presenzapropria.h"
 #include "tests/locks/altroprogramma.h"
@@ -97,6 +98,45 @@ protected:
                + processo.readAllStandardError().toStdString();
     }
 
+    // The entries of the tests below rewritten every 200 ms: one unchanged for a second is stale.
+    static constexpr unsigned long kMsFerma = 5 * 200;
+
+    // P1 stopped on `via` to the company `stallo` as AvviaFermo stops it,
+    // with the short period: the name of its entry, the only one in the folder.
+    QString FermoConVoce(QProcess& p1, const QString& via, const QString& stallo)
+    {
+        AvviaFermo(p1, via, QStringLiteral("200"));
+        if (HasFatalFailure()) return QString();
+        const QStringList voci = QDir(PresenzaPropria::Cartella(stallo)).entryList(QDir::Files);
+        EXPECT_EQ(voci.size(), 1);
+        return voci.value(0);
+    }
+
+    // Whether the entry `voce` beside the company `stallo` is still there.
+    static bool Tenuta(const QString& stallo, const QString& voce)
+    {
+        return QDir(PresenzaPropria::Cartella(stallo)).entryList(QDir::Files).contains(voce);
+    }
+
+    // Wakes P1, stopped by AvviaFermo: it must end by itself, the company
+    // `stallo` sound and equal to the recovery run alone.
+    void RisvegliaEConfronta(QProcess& p1, const QString& stallo)
+    {
+        Risveglia(p1);
+        ASSERT_TRUE(p1.waitForFinished(120000));
+        EXPECT_EQ(p1.exitStatus(), QProcess::NormalExit) << "P1 terminato dal segnale " << p1.exitCode();
+        EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
+        EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
+        const Istantanea fine = AziendaCopiabile::Foto(stallo);
+        EXPECT_TRUE(TabelleCambiate(m_attesa, fine).isEmpty()) << DescriviDifferenze(m_attesa, fine);
+    }
+
+    static void Risveglia(QProcess& processo)
+    {
+        if (processo.state() != QProcess::NotRunning && processo.processId() > 0)
+            ::kill(static_cast<pid_t>(processo.processId()), SIGCONT);
+    }
+
     GiornaleDeiProcessi m_giornale;
     std::unique_ptr<AziendaCopiabile> m_azienda;
     QString m_programma;
@@ -111,7 +151,6 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
 {
     const QString programma = m_programma;
     const QStringList recupero = m_recupero;
-    const Istantanea& attesa = m_attesa;
     const QString stallo = m_azienda->Copia(QStringLiteral("stallo"), m_interrotta);
     const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
     if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
@@ -123,11 +162,7 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
     QProcess p1;
     AvviaFermo(p1, viaPrimo);
     if (HasFatalFailure()) return;
-    const auto riprendi = [&p1] {
-        if (p1.state() != QProcess::NotRunning && p1.processId() > 0)
-            ::kill(static_cast<pid_t>(p1.processId()), SIGCONT);
-    };
-    const auto ripresa = qScopeGuard(riprendi);
+    const auto ripresa = qScopeGuard([&p1] { Risveglia(p1); });
     EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
 
     QString uscita;
@@ -141,80 +176,92 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
     EXPECT_EQ(registroWal.exitCode(), 1);
     EXPECT_TRUE(registroWal.readAll().contains("errore 3260")) << "il registro WAL non è stato rifiutato";
     EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
-
-    riprendi();
-    ASSERT_TRUE(p1.waitForFinished(120000));
-    EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
-    EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
-    const Istantanea fine = AziendaCopiabile::Foto(stallo);
-    EXPECT_TRUE(TabelleCambiate(attesa, fine).isEmpty()) << DescriviDifferenze(attesa, fine);
+    RisvegliaEConfronta(p1, stallo);
 }
 
 // Two programs of one computer through one mount without the locks: the
 // first stopped inside a write transaction of the recovery; the second open
 // beside it, through the same mount, for longer than the first's entry takes
 // to go stale, then closed; apart, a third that runs the same recovery there,
-// watches the entry until it is decided and finds the job still running. They share the first's locks, but not the
-// programs of the other ways: the first's entry stays, so that a program on the local path is still refused, and once
-// the first wakes and ends, the company is sound and equal to the recovery run alone.
+// watches the entry until it is decided, takes the first for ended and is
+// refused by the SQLite lock the first still holds. They share the first's
+// locks, but not the programs of the other ways: the first's entry stays, so
+// that a program on the local path is still refused, and once the first wakes
+// and ends, the company is sound and equal to the recovery run alone.
 TEST_F(CasoStallo, LoStessoMontaggioNonToglieLaVoceDelProgrammaFermo)
 {
     const QString stallo = m_azienda->Copia(QStringLiteral("stessavia"), m_interrotta);
     const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
     if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
     const QString suMontaggio = montaggio.Percorso(QFileInfo(stallo).fileName());
-    // The entries rewritten every 200 ms: one unchanged for a second is stale.
-    const QString periodo = QStringLiteral("200");
-    constexpr unsigned long kMsFerma = 5 * 200;
     QProcess p1;
-    AvviaFermo(p1, suMontaggio, periodo);
-    if (HasFatalFailure()) return;
-    const auto riprendi = [&p1] {
-        if (p1.state() != QProcess::NotRunning && p1.processId() > 0)
-            ::kill(static_cast<pid_t>(p1.processId()), SIGCONT);
-    };
-    const auto ripresa = qScopeGuard(riprendi);
-    const QString cartella = PresenzaPropria::Cartella(stallo);
-    const QStringList vociFermo = QDir(cartella).entryList(QDir::Files);
-    ASSERT_EQ(vociFermo.size(), 1);
-    const auto tenuta = [&] { return QDir(cartella).entryList(QDir::Files).contains(vociFermo.first()); };
+    const QString voce = FermoConVoce(p1, suMontaggio, stallo);
+    const auto ripresa = qScopeGuard([&p1] { Risveglia(p1); });
+    if (HasFailure()) return;
 
     {
         AltroProgramma accanto(suMontaggio, {.utente = QStringLiteral("ROSSI"), .rifiutabile = true});
         EXPECT_EQ(accanto.Avvio(), QStringLiteral("pronto"));
         QThread::msleep(3 * kMsFerma);
         ASSERT_EQ(NonFermo(p1), "");
-        EXPECT_TRUE(tenuta()) << "tolta dal programma aperto accanto";
+        EXPECT_TRUE(Tenuta(stallo, voce)) << "tolta dal programma aperto accanto";
         accanto.Termina();
     }
     {
         QProcess prova;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), periodo);
+        ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("200"));
         prova.setProcessEnvironment(ambiente);
         prova.setProcessChannelMode(QProcess::MergedChannels);
         prova.start(m_programma, QStringList{suMontaggio} + m_recupero);
         if (!prova.waitForFinished(120000)) prova.kill();
         prova.waitForFinished(30000);
         const QString uscita = QString::fromUtf8(prova.readAll());
-        EXPECT_TRUE(uscita.contains(QStringLiteral("Il lavoro è in corso in un altro programma")))
-            << uscita.toStdString();
+        EXPECT_TRUE(uscita.contains(QStringLiteral("Database bloccato da un altro programma"))) << uscita.toStdString();
+        EXPECT_FALSE(uscita.contains(QStringLiteral("fine"))) << uscita.toStdString();
         ASSERT_EQ(NonFermo(p1), "") << "durante il recupero sullo stesso montaggio: " << uscita.toStdString();
-        EXPECT_TRUE(tenuta()) << "tolta dal programma che ha provato il recupero: " << uscita.toStdString();
+        EXPECT_TRUE(Tenuta(stallo, voce)) << "tolta dal programma che ha provato il recupero: " << uscita.toStdString();
     }
     QString uscita;
     EXPECT_FALSE(CorsaFinita(m_programma, QStringList{stallo} + m_recupero, &uscita));
     EXPECT_TRUE(uscita.contains(QStringLiteral("rifiutata 3260 "))) << uscita.toStdString();
     ASSERT_EQ(NonFermo(p1), "");
     EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
+    RisvegliaEConfronta(p1, stallo);
+}
 
-    riprendi();
-    ASSERT_TRUE(p1.waitForFinished(120000));
-    EXPECT_EQ(p1.exitStatus(), QProcess::NormalExit) << "P1 terminato dal segnale " << p1.exitCode();
-    EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
-    EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
-    const Istantanea fine = AziendaCopiabile::Foto(stallo);
-    EXPECT_TRUE(TabelleCambiate(m_attesa, fine).isEmpty()) << DescriviDifferenze(m_attesa, fine);
+// A program on the local path of the computer that holds the file, which
+// carries SQLite's locks, stopped inside a write transaction of the
+// recovery; a second program on the same path open beside it for longer than
+// the first's entry takes to go stale, then closed: it shares the first's
+// lock and takes it for ended, yet leaves its entry, which is all a program
+// through a mount without the locks sees. That program is refused; once the
+// first wakes and ends, the company is sound and equal to the recovery run
+// alone.
+TEST_F(CasoStallo, UnaViaConIBlocchiNonToglieLaVoceDelProgrammaFermo)
+{
+    const QString stallo = m_azienda->Copia(QStringLiteral("locale"), m_interrotta);
+    const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    const QString suMontaggio = montaggio.Percorso(QFileInfo(stallo).fileName());
+    QProcess p1;
+    const QString voce = FermoConVoce(p1, stallo, stallo);
+    const auto ripresa = qScopeGuard([&p1] { Risveglia(p1); });
+    if (HasFailure()) return;
+    {
+        AltroProgramma accanto(stallo, {.utente = QStringLiteral("ROSSI"), .rifiutabile = true});
+        EXPECT_EQ(accanto.Avvio(), QStringLiteral("pronto"));
+        QThread::msleep(3 * kMsFerma);
+        ASSERT_EQ(NonFermo(p1), "");
+        accanto.Termina();
+    }
+    EXPECT_TRUE(Tenuta(stallo, voce)) << "tolta dal programma della stessa via";
+    QString uscita;
+    EXPECT_FALSE(CorsaFinita(m_programma, QStringList{suMontaggio} + m_recupero, &uscita));
+    EXPECT_TRUE(uscita.contains(QStringLiteral("rifiutata 3260 "))) << uscita.toStdString();
+    ASSERT_EQ(NonFermo(p1), "");
+    EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
+    RisvegliaEConfronta(p1, stallo);
 }
 
 std::string NomeLato(const ::testing::TestParamInfo<Lato>& lato)

@@ -7,6 +7,7 @@
 #include "tests/upgrade/toglipezzirecenti.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -185,6 +186,34 @@ TEST_P(AggiornaAziendaTest, FileApertoDaUnAltroProgrammaRifiutato)
         EXPECT_EQ(PezziMancanti(altro.Database(conn), Dialetto::Sqlite).size(), PezziAzienda(Dialetto::Sqlite).size());
     }
     EXPECT_EQ(AggiornaAzienda(Prova().NomeDb()).aggiunti.size(), PezziAzienda(Dialetto::Sqlite).size());
+}
+
+// A program that cannot write its presence entry beside the company file
+// (here a file stands where its folder goes) would take and change the file
+// unseen by the programs of another way: refused before anything is written,
+// naming the folder.
+TEST_P(AggiornaAziendaTest, SenzaPresenzaNonSiAggiorna)
+{
+    if (!SuFile()) GTEST_SKIP() << "le presenze sono dei file di azienda";
+    const QString cartella = Prova().NomeDb() + QStringLiteral("-presenze");
+    {
+        QFile intralcio(cartella);
+        ASSERT_TRUE(intralcio.open(QIODevice::WriteOnly));
+    }
+    try {
+        AggiornaAzienda(Prova().NomeDb());
+        ADD_FAILURE() << "aggiornato senza la presenza del programma";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), 3027);
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("'%1'").arg(cartella))) << e.descrizione().toStdString();
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("non è stato toccato"))) << e.descrizione().toStdString();
+    }
+    EXPECT_TRUE(Copie().isEmpty());
+    ASSERT_TRUE(QFile::remove(cartella));
+    Apri([&](DbAzienda& db, const QString& conn) {
+        EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda(m_dialetto).size());
+        return 0;
+    });
 }
 
 // What is not a company file is refused with what it is.
