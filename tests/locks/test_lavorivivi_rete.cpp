@@ -272,4 +272,28 @@ TEST_F(CartellaCondivisa, DueUtentiUnixVedonoIRispettiviLavori)
     EXPECT_EQ(secondo.Chiedi(Comando("presa", 1)), QStringLiteral("no"));
 }
 
+// An empty folder of entries that a user cannot write (made by the
+// administrator for another group, say): that user's program keeps no entry
+// and writes nothing, and the folder is left as it was, never replaced with
+// one of its own.
+TEST_F(CartellaCondivisa, UnaCartellaDellePresenzeNonScrivibileNonSiSostituisce)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "cambiare utente Unix richiede l'utente root";
+    Chiudi();
+    const QString cartella = File() + QStringLiteral("-presenze");
+    ASSERT_TRUE(QDir().mkdir(cartella));
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), 0755), 0);
+    {
+        AltroProgramma utente(File(), {.utente = QStringLiteral("ROSSI"), .uid = 60001});
+        ASSERT_EQ(utente.Avvio(), QStringLiteral("pronto"));
+        EXPECT_TRUE(utente.Chiedi(QStringLiteral("fase F 2024 1 X")).startsWith(QStringLiteral("fallita ")));
+        EXPECT_NE(utente.Chiedi(Comando("presa", 1)), QStringLiteral("si"));
+    }
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_TRUE(QDir(cartella).isEmpty());
+}
+
 }  // namespace
