@@ -3,6 +3,8 @@
 #include "app/cardello/processiconilfile.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/data/viaalfile.h"
 #include "platform/util/errore.h"
 #include "platform/util/motivosistema.h"
 
@@ -37,7 +39,10 @@ QString UsoTogliPresenze()
                "Toglie le presenze dei programmi che non sono più in funzione accanto al file dell'azienda. Dove la "
                "cartella condivisa non porta i blocchi del database tra le vie dei programmi al file, i programmi non "
                "le tolgono da soli e non aprono l'azienda finché ci sono. Per ogni presenza che non si aggiorna chiede "
-               "di confermare che il suo programma è chiuso, e la toglie solo con \"s\".")
+               "di confermare che il suo programma è chiuso, e la toglie solo con \"s\". Va eseguito sul computer "
+               "che ha il file sui suoi dischi, come root: altrove (da una cartella di rete, o da un utente che non "
+               "vede i processi degli altri) non si può verificare che nessun programma tenga ancora aperto il file, "
+               "e ogni presenza si toglie solo confermando anche con \"togli\".")
         .arg(QLatin1String(OpzioneTogliPresenze));
 }
 
@@ -82,15 +87,78 @@ QString Elenco(const QList<ProcessoConIlFile>& processi)
     return righe.join(u'\n');
 }
 
-// The confirmation asked once more where a process of this computer still
-// holds the company file open: the share's server keeps it so while the
-// program it serves runs or is suspended.
-bool ConfermaConFileAperto()
+// Why from here it cannot be checked that no process holds the company file
+// open; empty where it can: on the computer that holds the file on its own
+// disks, by a user who sees every process of it.
+QString PercheNonSiVerifica(const ViaAlFile& via, const ProcessiDelFile& conIlFile)
 {
-    Chiedi(
-        QStringLiteral("Il file è ancora aperto da un processo di questo computer: togliere comunque la "
-                       "presenza? Scrivere \"togli\" per confermare: "));
+    if (via.rete)
+        return QStringLiteral(
+                   "il file si raggiunge per %1: i processi che lo tengono aperto si vedono solo dal "
+                   "computer che lo ha sui suoi dischi")
+            .arg(via.nome);
+    if (!ProcPropria())
+        return QStringLiteral("questo programma non vede i processi del computer (/proc non mostra i suoi)");
+    if (!conIlFile.tuttiVisti) return QStringLiteral("questo utente non vede i processi degli altri utenti");
+    return QString();
+}
+
+// The confirmation asked once more where a process of this computer still
+// holds the company file open (the share's server keeps it so while the
+// program it serves runs or is suspended), or where nobody can tell from
+// here (`senzaVerifica`, why): true when nothing more needs asking.
+bool ConfermaScritta(const ProcessiDelFile& conIlFile, const QString& senzaVerifica)
+{
+    if (!conIlFile.processi.isEmpty()) {
+        Chiedi(
+            QStringLiteral("Il file è ancora aperto da un processo di questo computer: togliere comunque la "
+                           "presenza? Scrivere \"togli\" per confermare: "));
+    } else if (!senzaVerifica.isEmpty()) {
+        Chiedi(
+            QStringLiteral("Da qui non si sa se il file è ancora aperto: togliere comunque la presenza? Scrivere "
+                           "\"togli\" per confermare: "));
+    } else {
+        return true;
+    }
     return Risposta() == u"togli";
+}
+
+// What is said once, before the first entry of a program that is not seen
+// running is offered.
+void Avvertimenti(const ProcessiDelFile& conIlFile, const QString& senzaVerifica)
+{
+    ScriviSu(stdout, QStringLiteral("Un computer sospeso, in stop o in pausa (un portatile chiuso, una macchina "
+                                    "virtuale in pausa) non è un computer chiuso: al risveglio il suo "
+                                    "programma riprenderebbe a scrivere nell'azienda, e toglierne la presenza "
+                                    "lascerebbe aprire l'azienda ad altri programmi accanto a lui, "
+                                    "danneggiando il file. Rispondere \"s\" solo se quel programma è stato "
+                                    "chiuso, o il suo computer spento o riavviato."));
+    if (!conIlFile.processi.isEmpty()) {
+        ScriviSu(stdout, QStringLiteral("Il file dell'azienda è ancora aperto su questo computer da:\n%1\n"
+                                        "Può essere il server della cartella condivisa, che lo tiene aperto "
+                                        "finché il programma che serve è in funzione o sospeso.")
+                             .arg(Elenco(conIlFile.processi)));
+    }
+    if (!senzaVerifica.isEmpty()) {
+        ScriviSu(stdout, QStringLiteral("Da qui non si può verificare che nessun programma tenga ancora aperto il "
+                                        "file dell'azienda: %1. Per verificarlo, eseguire questo comando sul "
+                                        "computer che ha il file sui suoi dischi, come root (o come un "
+                                        "amministratore che vede i processi di tutti gli utenti). Da qui ogni "
+                                        "presenza si toglie solo confermando anche con \"togli\".")
+                             .arg(senzaVerifica));
+    }
+}
+
+// Removes what stands under the name `nome`, saying so: false when it cannot.
+bool Togli(const QString& cartella, const QString& nome, const QString& fatto)
+{
+    if (RimuoviPresenza(cartella, nome) || errno == ENOENT) {
+        ScriviSu(stdout, fatto);
+        return true;
+    }
+    ScriviSu(stderr,
+             QStringLiteral("Impossibile togliere '%1': %2.").arg(cartella + u'/' + nome, MotivoSistema(errno)));
+    return false;
 }
 
 // The entries read until each was watched for a few of its periods: the
@@ -134,8 +202,10 @@ int EseguiTogliPresenze(int argc, char** argv)
     ScriviSu(stdout,
              QStringLiteral("Presenze dei programmi accanto all'azienda %1").arg(QDir::toNativeSeparators(azienda)));
     QList<AltraPresenza> altre;
+    ViaAlFile via;
     try {
         OsservatorePresenze osservatore(cartella);
+        via = osservatore.Via();
         altre = Osservate(osservatore);
     } catch (const ErroreRuntime& e) {
         ScriviSu(stderr, e.descrizione());
@@ -145,7 +215,8 @@ int EseguiTogliPresenze(int argc, char** argv)
         ScriviSu(stdout, QStringLiteral("Nessun programma ha l'azienda aperta."));
         return 0;
     }
-    const QList<ProcessoConIlFile> conIlFile = ProcessiConIlFile(azienda);
+    const ProcessiDelFile conIlFile = ProcessiConIlFile(azienda);
+    const QString senzaVerifica = PercheNonSiVerifica(via, conIlFile);
     bool avvertito = false;
     int esito = 0;
     for (const AltraPresenza& altra : altre) {
@@ -156,33 +227,14 @@ int EseguiTogliPresenze(int argc, char** argv)
         }
         if (!avvertito) {
             avvertito = true;
-            ScriviSu(stdout,
-                     QStringLiteral("Un computer sospeso, in stop o in pausa (un portatile chiuso, una macchina "
-                                    "virtuale in pausa) non è un computer chiuso: al risveglio il suo "
-                                    "programma riprenderebbe a scrivere nell'azienda, e toglierne la presenza "
-                                    "lascerebbe aprire l'azienda ad altri programmi accanto a lui, "
-                                    "danneggiando il file. Rispondere \"s\" solo se quel programma è stato "
-                                    "chiuso, o il suo computer spento o riavviato."));
-            if (!conIlFile.isEmpty()) {
-                ScriviSu(stdout, QStringLiteral("Il file dell'azienda è ancora aperto su questo computer da:\n%1\n"
-                                                "Può essere il server della cartella condivisa, che lo tiene aperto "
-                                                "finché il programma che serve è in funzione o sospeso.")
-                                     .arg(Elenco(conIlFile)));
-            }
+            Avvertimenti(conIlFile, senzaVerifica);
         }
         Chiedi(QStringLiteral("Non si aggiorna: %1. Quel programma è chiuso? Se sì, la sua presenza si toglie [s/N] ")
                    .arg(Descrizione(altra)));
-        if (!Conferma() || (!conIlFile.isEmpty() && !ConfermaConFileAperto())) {
+        if (!Conferma() || !ConfermaScritta(conIlFile, senzaVerifica))
             ScriviSu(stdout, QStringLiteral("Presenza lasciata."));
-            continue;
-        }
-        if (RimuoviPresenza(cartella, altra.nome) || errno == ENOENT) {
-            ScriviSu(stdout, QStringLiteral("Presenza tolta."));
-        } else {
-            ScriviSu(stderr, QStringLiteral("Impossibile togliere la presenza '%1': %2.")
-                                 .arg(cartella + u'/' + altra.nome, MotivoSistema(errno)));
+        else if (!Togli(cartella, altra.nome, QStringLiteral("Presenza tolta.")))
             esito = 1;
-        }
     }
     return esito;
 }

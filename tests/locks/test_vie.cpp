@@ -20,11 +20,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -232,12 +236,15 @@ TEST_F(CartellaCondivisa, UnBloccoCheNonArrivaSiScopreDalByteDellaPresenza)
     EXPECT_TRUE(esito.contains(QStringLiteral("non arrivano fin qui"))) << esito.toStdString();
 }
 
-// The administrator's command, with `risposte` on its input: its exit code and what it printed.
-std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte)
+// The administrator's command, with `risposte` on its input, run as the Unix
+// user `utente` (empty: the test's own): its exit code and what it printed.
+std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte, const QString& utente = {})
 {
+    QStringList argomenti = {QStringLiteral(CARDELLO_PROGRAMMA), QStringLiteral("--togli-presenze"), file};
+    if (!utente.isEmpty()) argomenti = QStringList{QStringLiteral("-u"), utente, QStringLiteral("--")} + argomenti;
     QProcess comando;
     comando.setProcessChannelMode(QProcess::MergedChannels);
-    comando.start(QStringLiteral(CARDELLO_PROGRAMMA), {QStringLiteral("--togli-presenze"), file});
+    comando.start(utente.isEmpty() ? argomenti.takeFirst() : QStringLiteral("runuser"), argomenti);
     comando.write(risposte);
     comando.closeWriteChannel();
     if (!comando.waitForFinished(60000)) return {-1, QStringLiteral("<non termina>")};
@@ -290,6 +297,76 @@ TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
     std::tie(codice, testo) = TogliPresenze(File(), "");
     EXPECT_EQ(codice, 0);
     EXPECT_TRUE(testo.contains(QStringLiteral("Nessun programma ha l'azienda aperta."))) << testo.toStdString();
+}
+
+// Where the command cannot see who holds the file (through a network folder,
+// or run by a user who does not see the others' processes), one "s" removes
+// nothing: it says why it cannot check, where to run it, and asks for
+// "togli". On the file's computer, as root, with no process holding the file,
+// "s" is enough. A copy of the company, which this test program (keeping the
+// lock of its presence on the file it opened) never opened. Only root sees
+// every process for sure, runs the command as another user and mounts a
+// folder.
+TEST_F(CartellaCondivisa, DoveNonSiVedonoIProcessiLaPresenzaSiTogliSoloConTogli)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "vedere tutti i processi e cambiare utente Unix richiede l'utente root";
+    Chiudi();
+    const QString copia = Cartella() + QStringLiteral("/copia dell'Àncora.db");
+    ASSERT_TRUE(QFile::copy(File(), copia));
+    ASSERT_EQ(::chmod(QFile::encodeName(copia).constData(), 0666), 0);
+    const MontaggioFuse montaggio(Cartella());
+    const struct Caso {
+        const char* nome;
+        QString file;
+        QString utente;      // empty: the test's own
+        const char* motivo;  // why it cannot check; none: it can
+    } casi[] = {
+        {"sul computer del file", copia, QString(), nullptr},
+        {"da un utente che non vede i processi degli altri", copia, QStringLiteral("nobody"),
+         "questo utente non vede i processi degli altri utenti"},
+        {"da una cartella di rete", montaggio.Percorso(QFileInfo(copia).fileName()), QString(),
+         "il file si raggiunge per il montaggio FUSE"},
+    };
+    const QString cartella = PresenzaPropria::Cartella(copia);
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.file != copia && !montaggio.Motivo().empty()) {
+            std::cout << "Caso saltato (" << caso.nome << "): " << montaggio.Motivo() << '\n';
+            continue;
+        }
+        {
+            AltroProgramma rete(copia, Opzioni(Lato{"VERDI", "uff-2"}));
+            ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+            rete.Uccidi();
+        }
+        auto [codice, testo] = TogliPresenze(caso.file, "s\n", caso.utente);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(testo.contains(QStringLiteral("Non si aggiorna: utente VERDI, postazione VERDI-PC")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("non è un computer chiuso"))) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QStringLiteral("ancora aperto su questo computer"))) << testo.toStdString();
+        if (!caso.motivo) {
+            EXPECT_FALSE(testo.contains(QStringLiteral("Da qui non si può verificare"))) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(cartella));
+            continue;
+        }
+        const QString avviso = QStringLiteral(
+                                   "Da qui non si può verificare che nessun programma tenga ancora aperto il file "
+                                   "dell'azienda: %1")
+                                   .arg(QString::fromUtf8(caso.motivo));
+        EXPECT_TRUE(testo.contains(avviso)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("sul computer che ha il file sui suoi dischi, come root")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Presenza lasciata."))) << testo.toStdString();
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
+
+        std::tie(codice, testo) = TogliPresenze(caso.file, "s\ntogli\n", caso.utente);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(testo.contains(QStringLiteral("Scrivere \"togli\" per confermare"))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(cartella));
+    }
 }
 
 }  // namespace
