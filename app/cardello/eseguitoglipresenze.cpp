@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +46,26 @@ QString UsoTogliPresenze()
                "vede i processi degli altri) non si può verificare che nessun programma tenga ancora aperto il file, "
                "e ogni presenza si toglie solo confermando anche con \"togli\".")
         .arg(QLatin1String(OpzioneTogliPresenze));
+}
+
+// What stands under the name `nome` in the folder `cartella`, which is not a
+// file, as lstat tells: it is never opened.
+QString NonFile(const QString& cartella, const QString& nome)
+{
+    const QByteArray percorso = QFile::encodeName(cartella + u'/' + nome);
+    struct stat info = {};
+    if (::lstat(percorso.constData(), &info) != 0)
+        return QStringLiteral("un oggetto che non si può esaminare (%1)").arg(MotivoSistema(errno));
+    if (S_ISFIFO(info.st_mode)) return QStringLiteral("una pipe (FIFO)");
+    if (S_ISDIR(info.st_mode)) return QStringLiteral("una cartella");
+    if (S_ISCHR(info.st_mode)) return QStringLiteral("un dispositivo a caratteri");
+    if (S_ISBLK(info.st_mode)) return QStringLiteral("un dispositivo a blocchi");
+    if (S_ISSOCK(info.st_mode)) return QStringLiteral("un socket");
+    if (!S_ISLNK(info.st_mode)) return QStringLiteral("un oggetto di tipo sconosciuto");
+    char destinazione[4096] = {};
+    const ssize_t n = ::readlink(percorso.constData(), destinazione, sizeof destinazione - 1);
+    if (n <= 0) return QStringLiteral("un collegamento simbolico");
+    return QStringLiteral("un collegamento simbolico a '%1'").arg(QFile::decodeName(QByteArray(destinazione, n)));
 }
 
 // Who and where, as the entry tells.
@@ -220,6 +242,17 @@ int EseguiTogliPresenze(int argc, char** argv)
     bool avvertito = false;
     int esito = 0;
     for (const AltraPresenza& altra : altre) {
+        if (!altra.regolare) {
+            // No program writes its entry so: removing it lets no way in beside a program.
+            Chiedi(QStringLiteral("Nella cartella delle presenze c'è '%1', che non è un file ma %2: non è la presenza "
+                                  "di un programma. Toglierlo? [s/N] ")
+                       .arg(altra.nome, NonFile(cartella, altra.nome)));
+            if (!Conferma())
+                ScriviSu(stdout, QStringLiteral("Lasciato."));
+            else if (!Togli(cartella, altra.nome, QStringLiteral("Tolto.")))
+                esito = 1;
+            continue;
+        }
         if (altra.viva) {
             ScriviSu(stdout,
                      QStringLiteral("In funzione: %1. Si toglie chiudendo il programma.").arg(Descrizione(altra)));

@@ -101,8 +101,23 @@ QStringList Nomi(const QString& cartella)
 struct LetturaPresenze {
     bool presente = false;
     quint64 valore = 0;  // the counter, or a digest of the bytes of what cannot be read as an entry
+    bool regolare = true;
     ContenutoPresenza contenuto;
 };
+
+// An entry that is not read, judged by what `info` (its lstat) tells of it
+// as it moves: its kind, size, time of change and inode.
+LetturaPresenze NonLetta(const struct stat& info)
+{
+    LetturaPresenze lettura;
+    lettura.presente = true;
+    lettura.regolare = S_ISREG(info.st_mode);
+    lettura.contenuto.leggibile = false;
+    const qint64 segni[] = {static_cast<qint64>(info.st_mode & S_IFMT), info.st_size, info.st_mtim.tv_sec,
+                            info.st_mtim.tv_nsec, static_cast<qint64>(info.st_ino)};
+    lettura.valore = ImprontaFnv(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
+    return lettura;
+}
 
 // How often an entry is read again while its share answers that its name is stale.
 constexpr int kRiletture = 4;
@@ -112,24 +127,34 @@ constexpr int kRiletture = 4;
 // answered that the name is stale (ESTALE: an NFS client that looked the
 // entry up before its program renamed a new text over it) and this is not the
 // `ultima` reading: it is read again.
+//
+// A program's entry is always a regular file. Anything else named like one (a
+// pipe, a symbolic link, a folder, a device) is never opened, since opening a
+// pipe waits for a writer and a device may do anything: it is present and
+// cannot be read. The opening itself neither follows a link nor waits, should
+// such an object take the entry's place between the two looks.
 std::optional<LetturaPresenze> LeggiUnaVolta(const QString& percorso, bool ultima)
 {
     LetturaPresenze lettura;
     AttesaSimulata();
     const QByteArray nome = QFile::encodeName(percorso);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info = {};
+    if (::lstat(nome.constData(), &info) != 0) {
+        if (errno == ESTALE && !ultima) return std::nullopt;
+        return lettura;
+    }
+    if (!S_ISREG(info.st_mode)) return NonLetta(info);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return lettura;
         if (errno == ESTALE && !ultima) return std::nullopt;
         // Present but not readable by this user: judged by its size and time of change as they move.
-        struct stat info = {};
-        if (::stat(nome.constData(), &info) != 0) return lettura;
-        lettura.presente = true;
-        lettura.contenuto.leggibile = false;
-        const qint64 segni[] = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-                                static_cast<qint64>(info.st_ino)};
-        lettura.valore = ImprontaFnv(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
-        return lettura;
+        if (::lstat(nome.constData(), &info) != 0) return lettura;
+        return NonLetta(info);
+    }
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return NonLetta(info);
     }
     QByteArray testo;
     char blocco[4096];
@@ -266,6 +291,7 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
                       .senzaBlocchiComuni = esito == EsitoPresenza::MaiFerma,
                       .fermaTenuta = esito == EsitoPresenza::FermaTenuta,
                       .finoA = finoA,
+                      .regolare = lettura.regolare,
                       .contenuto = contenuto});
     }
     for (auto it = m_osservate.begin(); it != m_osservate.end();)
@@ -318,7 +344,9 @@ bool RimuoviPresenza(const QString& cartella, const QString& nome)
     // What its program was writing when it died goes first: left alone, it would keep the folder.
     if (::unlink(QFile::encodeName(cartella + u'/' + NomeInScrittura(nome)).constData()) != 0 && errno != ENOENT)
         return false;
-    if (::unlink(QFile::encodeName(cartella + u'/' + nome).constData()) != 0) return false;
+    // A folder named like an entry goes only when empty: what it holds is no program's.
+    const QByteArray voce = QFile::encodeName(cartella + u'/' + nome);
+    if (::unlink(voce.constData()) != 0 && (errno != EISDIR || ::rmdir(voce.constData()) != 0)) return false;
     // Only when it is left empty: another program's entry keeps it.
     ::rmdir(QFile::encodeName(cartella).constData());
     return true;

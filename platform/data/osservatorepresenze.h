@@ -173,7 +173,8 @@ private:
 };
 
 // Removes the entry `nome` of the folder `cartella` on the administrator's
-// word that its program is closed; false, with errno, when it cannot.
+// word that its program is closed, or whatever else stands under that name
+// (an empty folder too); false, with errno, when it cannot.
 bool RimuoviPresenza(const QString& cartella, const QString& nome);
 
 // For the tests: while it lives, every opening of a folder of entries and of

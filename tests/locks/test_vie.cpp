@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -237,8 +238,10 @@ TEST_F(CartellaCondivisa, UnBloccoCheNonArrivaSiScopreDalByteDellaPresenza)
 }
 
 // The administrator's command, with `risposte` on its input, run as the Unix
-// user `utente` (empty: the test's own): its exit code and what it printed.
-std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte, const QString& utente = {})
+// user `utente` (empty: the test's own): its exit code and what it printed,
+// or -1 when it has not ended within `millisecondi`.
+std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte, const QString& utente = {},
+                                      int millisecondi = 60000)
 {
     QStringList argomenti = {QStringLiteral(CARDELLO_PROGRAMMA), QStringLiteral("--togli-presenze"), file};
     if (!utente.isEmpty()) argomenti = QStringList{QStringLiteral("-u"), utente, QStringLiteral("--")} + argomenti;
@@ -247,7 +250,11 @@ std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& ris
     comando.start(utente.isEmpty() ? argomenti.takeFirst() : QStringLiteral("runuser"), argomenti);
     comando.write(risposte);
     comando.closeWriteChannel();
-    if (!comando.waitForFinished(60000)) return {-1, QStringLiteral("<non termina>")};
+    if (!comando.waitForFinished(millisecondi)) {
+        comando.kill();
+        comando.waitForFinished();
+        return {-1, QStringLiteral("<non termina>")};
+    }
     return {comando.exitCode(), QString::fromUtf8(comando.readAll())};
 }
 
@@ -367,6 +374,50 @@ TEST_F(CartellaCondivisa, DoveNonSiVedonoIProcessiLaPresenzaSiTogliSoloConTogli)
         EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
         EXPECT_FALSE(QFileInfo::exists(cartella));
     }
+}
+
+// What stands in the folder under an entry's name and is no file (a pipe, a
+// link, a folder) is named for what it is and offered for removal, never
+// opened: the command ends at once, whatever it answers. No program writes
+// its entry so, and no process check applies: one "s" removes it.
+TEST_F(CartellaCondivisa, CioCheNonEUnFileSiTogliSenzaAprirlo)
+{
+    const QString cartella = PresenzaPropria::Cartella(File());
+    const QString voce = cartella + QStringLiteral("/x.presenza");
+    const QString pipa = Cartella() + QStringLiteral("/pipa");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipa).constData(), 0666), 0);
+    const struct Caso {
+        const char* nome;
+        std::function<bool()> crea;
+        QString detto;
+    } casi[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(voce).constData(), 0666) == 0; },
+         QStringLiteral("una pipe (FIFO)")},
+        {"collegamento a una pipe", [&] { return QFile::link(pipa, voce); },
+         QStringLiteral("un collegamento simbolico a '%1'").arg(pipa)},
+        {"cartella", [&] { return QDir().mkdir(voce); }, QStringLiteral("una cartella")},
+    };
+    Chiudi();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        ASSERT_TRUE(caso.crea());
+        const QString detto =
+            QStringLiteral("'x.presenza', che non è un file ma %1: non è la presenza di un programma").arg(caso.detto);
+        auto [codice, testo] = TogliPresenze(File(), "n\n", QString(), 10000);
+        EXPECT_EQ(codice, 0) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(detto)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Lasciato."))) << testo.toStdString();
+        EXPECT_TRUE(QFileInfo(voce).isSymLink() || QFileInfo::exists(voce));
+
+        std::tie(codice, testo) = TogliPresenze(File(), "s\n", QString(), 10000);
+        EXPECT_EQ(codice, 0) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(detto)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Tolto."))) << testo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(cartella));
+    }
+    EXPECT_TRUE(QFileInfo(pipa).exists());
+    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
 }
 
 }  // namespace
