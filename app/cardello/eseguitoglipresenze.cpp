@@ -2,6 +2,7 @@
 
 #include "app/cardello/processiconilfile.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/periodopresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/data/viaalfile.h"
@@ -189,7 +190,12 @@ QList<AltraPresenza> Osservate(OsservatorePresenze& osservatore)
 {
     QList<AltraPresenza> altre = osservatore.Leggi();
     int periodo = 0;
-    for (const AltraPresenza& altra : altre) periodo = std::max(periodo, altra.contenuto.periodo);
+    for (const AltraPresenza& altra : altre) {
+        // An entry that cannot be read declares no period: it is watched for
+        // as long as one of a program of this version. What is no file never runs.
+        const int suo = altra.contenuto.leggibile ? altra.contenuto.periodo : altra.regolare ? kPeriodoPresenze : 0;
+        periodo = std::max(periodo, suo);
+    }
     const qint64 attesa = qint64(kPeriodiOsservati) * std::clamp(periodo, 100, 5000);
     QElapsedTimer tempo;
     tempo.start();

@@ -24,11 +24,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -418,6 +420,34 @@ TEST_F(CartellaCondivisa, CioCheNonEUnFileSiTogliSenzaAprirlo)
     }
     EXPECT_TRUE(QFileInfo(pipa).exists());
     EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+}
+
+// An entry that cannot be read (another version's, or one this user may not
+// read) tells no period: its program, rewriting it every second or so, is
+// watched long enough to be seen running, and never offered for removal.
+TEST_F(CartellaCondivisa, UnaPresenzaCheNonSiLeggeSiGuardaFinCheSiVedeCambiare)
+{
+    Chiudi();
+    const QString cartella = PresenzaPropria::Cartella(File());
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    std::atomic<bool> fine = false;
+    std::thread vecchio([&] {
+        for (int volta = 0; !fine; ++volta) {
+            QFile testo(cartella + QStringLiteral("/.vecchio.scrittura"));
+            if (testo.open(QIODevice::WriteOnly)) testo.write("versione precedente " + QByteArray::number(volta));
+            testo.close();
+            ::rename(QFile::encodeName(testo.fileName()).constData(),
+                     QFile::encodeName(cartella + QStringLiteral("/vecchio.presenza")).constData());
+            for (int attesa = 0; attesa < 9 && !fine; ++attesa) QThread::msleep(100);
+        }
+    });
+    const auto [codice, testo] = TogliPresenze(File(), "s\ntogli\n");
+    fine = true;
+    vecchio.join();
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("In funzione: vecchio.presenza (un programma di un'altra versione)")))
+        << testo.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("/vecchio.presenza")));
 }
 
 }  // namespace
