@@ -12,7 +12,12 @@
 // process of this computer still holds the company file open (the share's
 // server keeps it so while the program it serves runs or is suspended), it
 // names that process and removes the entry only when "togli" confirms it
-// once more. The entries of the programs that run are never offered.
+// once more. It asks for "togli" too wherever it cannot see who holds the
+// file (through a network folder, or run by a user who does not see every
+// process of the computer), saying why and where to run it instead. The
+// entries of the programs that run are never offered. What stands under an
+// entry's name and is no file (a pipe, a link, a folder) is named for what
+// it is, never opened, and removed on "s": no program writes its entry so.
 
 // True when the command line asks for it (its first argument).
 bool ChiedeTogliPresenze(int argc, char** argv);

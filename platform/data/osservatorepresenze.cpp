@@ -391,6 +391,7 @@ bool RimuoviPresenza(const QString& cartella, const QString& nome)
     // What its program was writing when it died goes first: left alone, it would keep the folder.
     if (::unlink(QFile::encodeName(cartella + u'/' + NomeInScrittura(nome)).constData()) != 0 && errno != ENOENT)
         return false;
+    // A folder named like an entry goes only when empty: what it holds is no program's.
     const QByteArray voce = QFile::encodeName(cartella + u'/' + nome);
     if (::unlink(voce.constData()) != 0 && (errno != EISDIR || ::rmdir(voce.constData()) != 0)) return false;
     // Only when it is left empty: another program's entry keeps it.

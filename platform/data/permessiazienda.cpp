@@ -24,8 +24,13 @@ bool PermessiAzienda::DaiAFile(int descrittore) const
 bool PermessiAzienda::DaiACartella(const QString& cartella) const
 {
     // The search bit where the read one is: a folder that can be read but not entered serves nobody.
-    const mode_t modo = m_modo | ((m_modo & 0444) >> 2);
+    mode_t modo = m_modo | ((m_modo & 0444) >> 2);
     const QByteArray percorso = QFile::encodeName(cartella);
+    // The set-group-ID bit it got from the company's folder stays: what is
+    // then created in it takes that folder's group, the one of the company's
+    // users, instead of each creating user's own.
+    struct stat info = {};
+    if (::stat(percorso.constData(), &info) == 0) modo |= info.st_mode & S_ISGID;
     bool dati = !m_noto || ::geteuid() != 0 || ::chown(percorso.constData(), m_proprietario, m_gruppo) == 0;
     dati = ::chmod(percorso.constData(), modo) == 0 && dati;
     return dati;

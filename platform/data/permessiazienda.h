@@ -7,9 +7,11 @@
 // (the marks file, the presence folder and its entries), as SQLite gives its
 // own companions: the read and write bits that the company file has for its
 // owner, its group and the others, whatever the program's umask (a folder
-// also gets the search bit wherever it gets the read one); a program that
-// runs as root also gives them the company file's owner and group. So every
-// user who can write the company can write them too.
+// also gets the search bit wherever it gets the read one, and keeps the
+// set-group-ID bit it got from a company folder that has it, so that what is
+// created in it takes the group of that folder); a program that runs as root
+// also gives them the company file's owner and group. So every user who can
+// write the company can write them too.
 //
 // A file system may refuse or ignore them (a network share maps permissions
 // its own way): what was created still serves this program, so a refusal is

@@ -20,9 +20,10 @@ AltroProgramma::AltroProgramma(const QString& azienda, const OpzioniAltro& opzio
     m_processo.setProcessEnvironment(ambiente);
     if (opzioni.uid != 0) {
         const uid_t uid = opzioni.uid;
-        m_processo.setChildProcessModifier([uid] {
+        const gid_t gruppo = opzioni.gruppo;
+        m_processo.setChildProcessModifier([uid, gruppo] {
             ::umask(077);
-            if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(3);
+            if (::setgroups(gruppo != 0 ? 1 : 0, &gruppo) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(3);
         });
     }
     m_processo.start(QStringLiteral(CARDELLO_MARCA_PROCESSO), {azienda, opzioni.utente, opzioni.postazione});

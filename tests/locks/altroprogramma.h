@@ -26,6 +26,8 @@ struct OpzioniAltro {
     // With `diRete`, the machine it runs on, when not "postazione-rete".
     QString macchina = QString();
     uid_t uid = 0;  // another Unix user to run as (with umask 077); 0: the test's own
+    // With `uid`: a group it is a member of besides its own (numbered as `uid`); 0: none.
+    gid_t gruppo = 0;
     // With `diRete`: the share does not carry SQLite's locks between its way
     // to the file and the others' (a FUSE mount, SMB with nobrl).
     bool senzaBlocchi = false;

@@ -249,27 +249,61 @@ TEST_F(CartellaCondivisa, SenzaPresenzaUnProgrammaApreLAziendaInSolaLettura)
 // company file both may write: what the first creates beside it (the marks
 // file, the presence folder and its entry) takes the company file's
 // permissions, so the second keeps its marks there too, and each sees the
-// other's jobs.
+// other's jobs. Both where every user may write the company, and where only
+// the company's group may, its folder set-group-ID (as the README sets it
+// up): there the presence folder keeps that bit, so that each entry takes
+// the company's group, not its user's own, and the other user can read it.
 TEST_F(CartellaCondivisa, DueUtentiUnixVedonoIRispettiviLavori)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "cambiare utente Unix richiede l'utente root";
-    Chiudi();
-    AltroProgramma primo(File(), {.utente = QStringLiteral("ROSSI"), .uid = 60001});
-    ASSERT_EQ(primo.Chiedi(Comando("lavoro", 1)), QStringLiteral("si"));
+    constexpr gid_t kGruppo = 60000;
+    const struct Caso {
+        const char* nome;
+        gid_t gruppo;  // the company's group, of both users; 0: every user may write
+        mode_t cartella, file, presenze;
+    } casi[] = {
+        {"permessi a tutti", 0, 0777, 0666, 0777},
+        {"permessi al gruppo dell'azienda", kGruppo, 02770, 0660, 02770},
+    };
     const auto modo = [](const QString& percorso) {
         struct stat info = {};
         return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
     };
-    EXPECT_EQ(modo(File() + QStringLiteral("-lavori")), 0666u);
-    EXPECT_EQ(modo(File() + QStringLiteral("-presenze")), 0777u);
-    for (const QString& voce : QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files))
-        EXPECT_EQ(modo(File() + QStringLiteral("-presenze/") + voce), 0666u) << voce.toStdString();
+    const auto gruppo = [](const QString& percorso) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_gid : gid_t(-1);
+    };
+    Chiudi();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QByteArray cartella = QFile::encodeName(Cartella());
+        const QByteArray file = QFile::encodeName(File());
+        ASSERT_EQ(::chown(cartella.constData(), 0, caso.gruppo), 0);
+        ASSERT_EQ(::chmod(cartella.constData(), caso.cartella), 0);
+        ASSERT_EQ(::chown(file.constData(), 0, caso.gruppo), 0);
+        ASSERT_EQ(::chmod(file.constData(), caso.file), 0);
+        QFile::remove(File() + QStringLiteral("-lavori"));
 
-    AltroProgramma secondo(File(), {.utente = QStringLiteral("VERDI"), .uid = 60002});
-    ASSERT_EQ(secondo.Chiedi(Comando("lavoro", 2)), QStringLiteral("si"));
-    EXPECT_EQ(secondo.Chiedi(Comando("vita", 1)), QStringLiteral("incorso"));
-    EXPECT_EQ(primo.Chiedi(Comando("vita", 2)), QStringLiteral("incorso"));
-    EXPECT_EQ(secondo.Chiedi(Comando("presa", 1)), QStringLiteral("no"));
+        AltroProgramma primo(File(), {.utente = QStringLiteral("ROSSI"), .uid = 60001, .gruppo = caso.gruppo});
+        ASSERT_EQ(primo.Chiedi(Comando("lavoro", 1)), QStringLiteral("si"));
+        EXPECT_EQ(modo(File() + QStringLiteral("-lavori")), caso.file);
+        EXPECT_EQ(modo(File() + QStringLiteral("-presenze")), caso.presenze);
+        for (const QString& voce : QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files)) {
+            const QString percorso = File() + QStringLiteral("-presenze/") + voce;
+            EXPECT_EQ(modo(percorso), caso.file) << voce.toStdString();
+            if (caso.gruppo != 0) {
+                EXPECT_EQ(gruppo(percorso), caso.gruppo) << voce.toStdString();
+            }
+        }
+
+        AltroProgramma secondo(File(), {.utente = QStringLiteral("VERDI"), .uid = 60002, .gruppo = caso.gruppo});
+        ASSERT_EQ(secondo.Chiedi(Comando("lavoro", 2)), QStringLiteral("si"));
+        EXPECT_EQ(secondo.Chiedi(Comando("vita", 1)), QStringLiteral("incorso"));
+        EXPECT_EQ(primo.Chiedi(Comando("vita", 2)), QStringLiteral("incorso"));
+        EXPECT_EQ(secondo.Chiedi(Comando("presa", 1)), QStringLiteral("no"));
+        secondo.Termina();
+        primo.Termina();
+    }
 }
 
 // An empty folder of entries that a user cannot write (made by the

@@ -20,11 +20,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -232,15 +239,24 @@ TEST_F(CartellaCondivisa, UnBloccoCheNonArrivaSiScopreDalByteDellaPresenza)
     EXPECT_TRUE(esito.contains(QStringLiteral("non arrivano fin qui"))) << esito.toStdString();
 }
 
-// The administrator's command, with `risposte` on its input: its exit code and what it printed.
-std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte)
+// The administrator's command, with `risposte` on its input, run as the Unix
+// user `utente` (empty: the test's own): its exit code and what it printed,
+// or -1 when it has not ended within `millisecondi`.
+std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte, const QString& utente = {},
+                                      int millisecondi = 60000)
 {
+    QStringList argomenti = {QStringLiteral(CARDELLO_PROGRAMMA), QStringLiteral("--togli-presenze"), file};
+    if (!utente.isEmpty()) argomenti = QStringList{QStringLiteral("-u"), utente, QStringLiteral("--")} + argomenti;
     QProcess comando;
     comando.setProcessChannelMode(QProcess::MergedChannels);
-    comando.start(QStringLiteral(CARDELLO_PROGRAMMA), {QStringLiteral("--togli-presenze"), file});
+    comando.start(utente.isEmpty() ? argomenti.takeFirst() : QStringLiteral("runuser"), argomenti);
     comando.write(risposte);
     comando.closeWriteChannel();
-    if (!comando.waitForFinished(60000)) return {-1, QStringLiteral("<non termina>")};
+    if (!comando.waitForFinished(millisecondi)) {
+        comando.kill();
+        comando.waitForFinished();
+        return {-1, QStringLiteral("<non termina>")};
+    }
     return {comando.exitCode(), QString::fromUtf8(comando.readAll())};
 }
 
@@ -290,6 +306,148 @@ TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
     std::tie(codice, testo) = TogliPresenze(File(), "");
     EXPECT_EQ(codice, 0);
     EXPECT_TRUE(testo.contains(QStringLiteral("Nessun programma ha l'azienda aperta."))) << testo.toStdString();
+}
+
+// Where the command cannot see who holds the file (through a network folder,
+// or run by a user who does not see the others' processes), one "s" removes
+// nothing: it says why it cannot check, where to run it, and asks for
+// "togli". On the file's computer, as root, with no process holding the file,
+// "s" is enough. A copy of the company, which this test program (keeping the
+// lock of its presence on the file it opened) never opened. Only root sees
+// every process for sure, runs the command as another user and mounts a
+// folder.
+TEST_F(CartellaCondivisa, DoveNonSiVedonoIProcessiLaPresenzaSiTogliSoloConTogli)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "vedere tutti i processi e cambiare utente Unix richiede l'utente root";
+    Chiudi();
+    const QString copia = Cartella() + QStringLiteral("/copia dell'Àncora.db");
+    ASSERT_TRUE(QFile::copy(File(), copia));
+    ASSERT_EQ(::chmod(QFile::encodeName(copia).constData(), 0666), 0);
+    const MontaggioFuse montaggio(Cartella());
+    const struct Caso {
+        const char* nome;
+        QString file;
+        QString utente;      // empty: the test's own
+        const char* motivo;  // why it cannot check; none: it can
+    } casi[] = {
+        {"sul computer del file", copia, QString(), nullptr},
+        {"da un utente che non vede i processi degli altri", copia, QStringLiteral("nobody"),
+         "questo utente non vede i processi degli altri utenti"},
+        {"da una cartella di rete", montaggio.Percorso(QFileInfo(copia).fileName()), QString(),
+         "il file si raggiunge per il montaggio FUSE"},
+    };
+    const QString cartella = PresenzaPropria::Cartella(copia);
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.file != copia && !montaggio.Motivo().empty()) {
+            std::cout << "Caso saltato (" << caso.nome << "): " << montaggio.Motivo() << '\n';
+            continue;
+        }
+        {
+            AltroProgramma rete(copia, Opzioni(Lato{"VERDI", "uff-2"}));
+            ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+            rete.Uccidi();
+        }
+        auto [codice, testo] = TogliPresenze(caso.file, "s\n", caso.utente);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(testo.contains(QStringLiteral("Non si aggiorna: utente VERDI, postazione VERDI-PC")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("non è un computer chiuso"))) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QStringLiteral("ancora aperto su questo computer"))) << testo.toStdString();
+        if (!caso.motivo) {
+            EXPECT_FALSE(testo.contains(QStringLiteral("Da qui non si può verificare"))) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(cartella));
+            continue;
+        }
+        const QString avviso = QStringLiteral(
+                                   "Da qui non si può verificare che nessun programma tenga ancora aperto il file "
+                                   "dell'azienda: %1")
+                                   .arg(QString::fromUtf8(caso.motivo));
+        EXPECT_TRUE(testo.contains(avviso)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("sul computer che ha il file sui suoi dischi, come root")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Presenza lasciata."))) << testo.toStdString();
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
+
+        std::tie(codice, testo) = TogliPresenze(caso.file, "s\ntogli\n", caso.utente);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(testo.contains(QStringLiteral("Scrivere \"togli\" per confermare"))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(cartella));
+    }
+}
+
+// What stands in the folder under an entry's name and is no file (a pipe, a
+// link, a folder) is named for what it is and offered for removal, never
+// opened: the command ends at once, whatever it answers. No program writes
+// its entry so, and no process check applies: one "s" removes it.
+TEST_F(CartellaCondivisa, CioCheNonEUnFileSiTogliSenzaAprirlo)
+{
+    const QString cartella = PresenzaPropria::Cartella(File());
+    const QString voce = cartella + QStringLiteral("/x.presenza");
+    const QString pipa = Cartella() + QStringLiteral("/pipa");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipa).constData(), 0666), 0);
+    const struct Caso {
+        const char* nome;
+        std::function<bool()> crea;
+        QString detto;
+    } casi[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(voce).constData(), 0666) == 0; },
+         QStringLiteral("una pipe (FIFO)")},
+        {"collegamento a una pipe", [&] { return QFile::link(pipa, voce); },
+         QStringLiteral("un collegamento simbolico a '%1'").arg(pipa)},
+        {"cartella", [&] { return QDir().mkdir(voce); }, QStringLiteral("una cartella")},
+    };
+    Chiudi();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        ASSERT_TRUE(caso.crea());
+        const QString detto =
+            QStringLiteral("'x.presenza', che non è un file ma %1: non è la presenza di un programma").arg(caso.detto);
+        auto [codice, testo] = TogliPresenze(File(), "n\n", QString(), 10000);
+        EXPECT_EQ(codice, 0) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(detto)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Lasciato."))) << testo.toStdString();
+        EXPECT_TRUE(QFileInfo(voce).isSymLink() || QFileInfo::exists(voce));
+
+        std::tie(codice, testo) = TogliPresenze(File(), "s\n", QString(), 10000);
+        EXPECT_EQ(codice, 0) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(detto)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Tolto."))) << testo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(cartella));
+    }
+    EXPECT_TRUE(QFileInfo(pipa).exists());
+    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+}
+
+// An entry that cannot be read (another version's, or one this user may not
+// read) tells no period: its program, rewriting it every second or so, is
+// watched long enough to be seen running, and never offered for removal.
+TEST_F(CartellaCondivisa, UnaPresenzaCheNonSiLeggeSiGuardaFinCheSiVedeCambiare)
+{
+    Chiudi();
+    const QString cartella = PresenzaPropria::Cartella(File());
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    std::atomic<bool> fine = false;
+    std::thread vecchio([&] {
+        for (int volta = 0; !fine; ++volta) {
+            QFile testo(cartella + QStringLiteral("/.vecchio.scrittura"));
+            if (testo.open(QIODevice::WriteOnly)) testo.write("versione precedente " + QByteArray::number(volta));
+            testo.close();
+            ::rename(QFile::encodeName(testo.fileName()).constData(),
+                     QFile::encodeName(cartella + QStringLiteral("/vecchio.presenza")).constData());
+            for (int attesa = 0; attesa < 9 && !fine; ++attesa) QThread::msleep(100);
+        }
+    });
+    const auto [codice, testo] = TogliPresenze(File(), "s\ntogli\n");
+    fine = true;
+    vecchio.join();
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("In funzione: vecchio.presenza (un programma di un'altra versione)")))
+        << testo.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("/vecchio.presenza")));
 }
 
 }  // namespace
