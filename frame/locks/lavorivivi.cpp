@@ -440,25 +440,17 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
     for (;;) {
         ++sede->marcate[chiave].prese;
         bool presa = false;
-        bool inAzienda = false;
         try {
             presa = Allinea(*sede, chiave);
             // The company decides two claims made at once, whatever a network
             // folder shows of the entries; first it records the end of the
             // programs taken for ended, so that none of them writes after the
-            // step has read its row. Meanwhile the entry's own thread writes
-            // the claim, which the marks then confirm against the others'
-            // entries, before the step reads its row again.
+            // step has read its row.
             if (presa) {
                 altra = DbLavori(contesto).PrendiChiave(contesto.connessione, TestoChiave(chiave));
-                presa = inAzienda = !altra;
-                if (presa && !sede->marche->ConfermaPresa(chiave)) {
-                    DbLavori(contesto).LasciaChiave(contesto.connessione, TestoChiave(chiave));
-                    presa = false;
-                }
+                presa = !altra;
             }
         } catch (const ErroreRuntime&) {
-            if (inAzienda) DbLavori(contesto).LasciaChiave(contesto.connessione, TestoChiave(chiave));
             --sede->marcate[chiave].prese;
             Lascia(*sede, chiave);
             throw;

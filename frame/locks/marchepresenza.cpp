@@ -51,14 +51,12 @@ MarchePresenza::MarchePresenza(std::shared_ptr<SedeMarche> sistema, std::weak_pt
 bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo)
 {
     if (m_sistema && !m_sistema->Cambia(chiave, prima, dopo)) return false;
-    const quint64 impronta = chiave.Impronta();
-    // A claim given up before it was confirmed: nothing to wait for any more.
-    if (!dopo.presa) m_daConfermare.remove(impronta);
     const bool nuovaPresa = dopo.presa && !prima.presa;
     const bool nuovoLavoro = dopo.lavoro && !prima.lavoro;
     // What the others must know before this program acts on the key.
     const bool subito = nuovaPresa || (nuovoLavoro && !m_sistema);
     const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    const quint64 impronta = chiave.Impronta();
     // Back to what was held, in the entry and in the marks (giving up is never refused).
     const auto ritira = [&] {
         if (voce) {
@@ -74,20 +72,18 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
     }
     voce->Presa(impronta, dopo.presa);
     voce->Lavoro(impronta, dopo.lavoro);
-    if (nuovaPresa) {
-        // Written by the entry's own thread while the program records the
-        // claim in the company: ConfermaPresa waits for it, then reads the others.
-        m_daConfermare.insert(impronta, voce->Richiedi());
-        return true;
-    }
     bool conflitto = false;
     try {
-        if (nuovoLavoro && !m_sistema) {
+        if (subito) {
+            // One rewrite of the entry, in place: giving the key up later
+            // reaches the entry with its next periodic rewrite.
             voce->Pubblica();
-            // A job yields only to another's claim.
+            // A claim yields to any other holder; a job only to another's claim.
             conflitto = !m_altri
-                             ->Decise([this, impronta](const AltraPresenza& altra) {
-                                 return DaLeggere(altra) && altra.contenuto.Prende(impronta);
+                             ->Decise([this, nuovaPresa, impronta](const AltraPresenza& altra) {
+                                 const ContenutoPresenza& contenuto = altra.contenuto;
+                                 return DaLeggere(altra)
+                                        && (nuovaPresa ? contenuto.Tiene(impronta) : contenuto.Prende(impronta));
                              })
                              .isEmpty();
             if (conflitto) {
@@ -105,30 +101,6 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
         throw;
     }
     return !conflitto;
-}
-
-bool MarchePresenza::ConfermaPresa(const ChiaveLavoro& chiave)
-{
-    const quint64 impronta = chiave.Impronta();
-    const auto attesa = m_daConfermare.constFind(impronta);
-    if (attesa == m_daConfermare.cend()) return true;
-    const quint64 richiesta = *attesa;
-    m_daConfermare.erase(attesa);
-    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
-    if (!voce) throw ErroreRuntime(3000, m_errore, QStringLiteral("MarcheLavori"));
-    voce->AttendiScrittura(richiesta);
-    // A claim yields to any other holder.
-    const bool conflitto = !m_altri
-                                ->Decise([this, impronta](const AltraPresenza& altra) {
-                                    return DaLeggere(altra) && altra.contenuto.Tiene(impronta);
-                                })
-                                .isEmpty();
-    if (!conflitto) return true;
-    // Out of the entry at once, so that the other claim, watching this one,
-    // may go on; the caller gives up the rest.
-    voce->Presa(impronta, false);
-    voce->Richiedi();
-    return false;
 }
 
 QList<AltraPresenza> MarchePresenza::Altre()

@@ -3,7 +3,6 @@
 #include "frame/locks/sedemarche.h"
 #include "platform/data/osservatorepresenze.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -24,17 +23,17 @@ class PresenzaPropria;
 // offered for recovery, while the entry itself stays for the other ways.
 //
 // What a program writes in its entry, and when:
-//  - the claim of a recovery step: before the claim counts, written by the
-//    entry's own thread while the program records the claim in the company
-//    (Cambia asks for the write, ConfermaPresa waits for it); then it reads
-//    the other entries, and a claim that meets another entry holding the key
-//    (a job or a claim) is withdrawn and refused. An entry this program
-//    cannot judge yet (one it has not watched long enough, maybe of a program
-//    that was killed) is watched until it is: a killed program's job is
-//    offered as soon as its entry is stale, a few seconds at most. Two
-//    programs that claim one key at once both publish before they read, so
-//    at least one sees the other: one refuses, or both do, never both
-//    proceed;
+//  - the claim of a recovery step: at once, before the claim counts, in
+//    place in the entry (a few system calls, no file created or renamed);
+//    then it reads the other entries, and a claim that meets another entry
+//    holding the key (a job or a claim) is withdrawn and refused. An entry
+//    this program cannot judge yet (one it has not watched long enough, maybe
+//    of a program that was killed) is watched until it is: a killed
+//    program's job is offered as soon as its entry is stale, a few seconds at
+//    most. Two programs that claim one key at once both publish before they
+//    read, so at least one sees the other: one refuses, or both do, never
+//    both proceed. Its release rides on the entry's next periodic rewrite:
+//    one rewrite for a claim and its release;
 //  - the job of a program that keeps no operating-system marks (one that
 //    reaches the company through a network folder): at once, before its row
 //    is written, then it reads the others' claims and gives up the key that
@@ -57,7 +56,6 @@ public:
                    std::shared_ptr<OsservatorePresenze> altri);
 
     bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) override;
-    bool ConfermaPresa(const ChiaveLavoro& chiave) override;
     std::function<bool(const ChiaveLavoro&)> LettoreAltrui() override;
     bool Altrui(const ChiaveLavoro& chiave) override;
     std::optional<TitolareLavoro> Titolare(const ChiaveLavoro& chiave) override;
@@ -77,6 +75,4 @@ private:
     std::weak_ptr<PresenzaPropria> m_voce;
     QString m_errore;
     std::shared_ptr<OsservatorePresenze> m_altri;
-    // The claims taken whose write in the entry was asked for, by key: the request to wait for.
-    QHash<quint64, quint64> m_daConfermare;
 };

@@ -38,11 +38,6 @@ public:
     // (giving up a mark is never refused). A failure of the backend raises
     // ErroreRuntime.
     virtual bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) = 0;
-    // Once Cambia took the claim of `chiave`, before the program acts on it:
-    // false, with nothing given up yet (the caller gives the claim up), when
-    // another program turns out to hold the key where only now can it be
-    // seen. A failure of the backend raises ErroreRuntime.
-    virtual bool ConfermaPresa(const ChiaveLavoro&) { return true; }
     // A reader of the marks other programs hold now: true for a key that
     // another program holds in any way. Read once for a list of rows.
     virtual std::function<bool(const ChiaveLavoro&)> LettoreAltrui() = 0;

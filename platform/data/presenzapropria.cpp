@@ -120,9 +120,6 @@ bool ScriviTutto(int fd, const QByteArray& testo)
     return true;
 }
 
-// How often the wait for a requested write looks whether the program was taken for ended meanwhile.
-constexpr std::chrono::milliseconds kControlloAttesa(50);
-
 }  // namespace
 
 // The host keeps letters, digits, "-", "_" and "." only.
@@ -160,7 +157,20 @@ PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte, std::s
         throw;
     }
     const std::chrono::milliseconds periodo(m_contenuto.periodo);
-    m_riscrittura = std::thread([this, periodo] { Riscrivi(periodo); });
+    m_riscrittura = std::thread([this, periodo] {
+        OgniPeriodo(periodo, [this] {
+            // Already late: no rewrite that would make the others take the program for running again.
+            if (Terminata()) return false;
+            // A failure here is met again, and raised, by the program's next
+            // Pubblica; should the rewrites go on failing, the program takes
+            // itself for ended and says why (ErroreTermine).
+            try {
+                Scrivi();
+            } catch (const ErroreRuntime&) {
+            }
+            return !m_terminata;
+        });
+    });
     m_lettura = std::thread([this, periodo] {
         OgniPeriodo(periodo, [this] {
             // A failure here is met again, and raised, by the program's next reading.
@@ -180,8 +190,6 @@ PresenzaPropria::~PresenzaPropria()
         m_fine = true;
     }
     m_sveglia.notify_all();
-    m_richiesta.notify_all();
-    m_servita.notify_all();
     m_lettura.join();
     m_riscrittura.join();
     RimuoviPresenza(m_cartella, m_nome);
@@ -233,33 +241,6 @@ void PresenzaPropria::Pubblica()
     Scrivi();
 }
 
-quint64 PresenzaPropria::Richiedi()
-{
-    quint64 richiesta = 0;
-    {
-        const std::lock_guard fermo(m_fermo);
-        richiesta = ++m_richieste;
-    }
-    m_richiesta.notify_one();
-    return richiesta;
-}
-
-void PresenzaPropria::AttendiScrittura(quint64 richiesta)
-{
-    std::unique_lock fermo(m_fermo);
-    while (m_servite < richiesta) {
-        // The rewrite thread ended (the program taken for ended, or the entry closing): no write will come.
-        if (m_fine || m_terminata) throw ErroreTermine();
-        m_servita.wait_for(fermo, kControlloAttesa);
-        if (m_servite >= richiesta) break;
-        fermo.unlock();
-        const bool terminata = Terminata();
-        fermo.lock();
-        if (terminata) throw ErroreTermine();
-    }
-    if (m_erroreServite) throw *m_erroreServite;
-}
-
 ErroreRuntime PresenzaPropria::ErroreTermine() const
 {
     int codice = 0;
@@ -283,44 +264,6 @@ bool PresenzaPropria::Terminata()
 void PresenzaPropria::Termina()
 {
     if (RecintoAttivo()) m_terminata = true;
-}
-
-void PresenzaPropria::Riscrivi(std::chrono::milliseconds periodo)
-{
-    std::unique_lock fermo(m_fermo);
-    auto prossima = std::chrono::steady_clock::now() + periodo;
-    while (!m_fine) {
-        const bool richiesta =
-            m_richiesta.wait_until(fermo, prossima, [this] { return m_fine || m_richieste > m_servite; });
-        if (m_fine) break;
-        // Every request made so far is served by this write, which begins after them.
-        const quint64 servite = m_richieste;
-        fermo.unlock();
-        std::optional<ErroreRuntime> errore;
-        // Already late: no rewrite that would make the others take the program for running again.
-        if (Terminata()) {
-            errore = ErroreTermine();
-        } else {
-            try {
-                Scrivi();
-            } catch (const ErroreRuntime& e) {
-                // Met again by the program, which waits for its request or,
-                // should the rewrites go on failing, takes itself for ended
-                // and says why (ErroreTermine).
-                errore = e;
-            }
-        }
-        fermo.lock();
-        if (richiesta || servite > m_servite) {
-            m_servite = servite;
-            m_erroreServite = errore;
-            m_servita.notify_all();
-        }
-        if (m_terminata) break;
-        // Behind by more than a period (the machine was suspended): it goes on from now, with no burst of writes.
-        const auto adesso = std::chrono::steady_clock::now();
-        prossima = richiesta ? adesso + periodo : std::max(prossima + periodo, adesso);
-    }
 }
 
 // The first write renames a whole text into place; every later one rewrites

@@ -36,9 +36,9 @@
 // it is taking the file for itself, and the keys of its live jobs and of its
 // claims (contenutopresenza.h). Two threads of its own keep it, whatever
 // the program's main thread is doing (a long statement, a question to the
-// user): one rewrites it every period, the counter raised by one, and at once
-// when the program asks (Richiedi); the other reads the others' entries every
-// period, so that the program's judgement of them (osservatorepresenze.h) is
+// user): one rewrites it every period, the counter raised by one; the other
+// reads the others' entries every period, so that the program's judgement of
+// them (osservatorepresenze.h) is
 // ready when it needs it. A slow share delays that reading, never the
 // rewrite. Whether the program must take itself for ended is told from the
 // start of its last successful write alone, on the thread that asks
@@ -49,10 +49,9 @@
 // stops no program.
 // What must be seen before the program acts on it (a claim, the job of a
 // program the others cannot see otherwise, the taking of the file) is
-// written before it acts, by Pubblica, or by the rewrite thread while the
-// program does something else (Richiedi, AttendiScrittura), and the program
+// written at once by Pubblica before the program acts on it, and the program
 // then reads the others: of two programs that publish at once, at least one
-// sees the other.
+// sees the other. What may wait (a key given up) goes with the next rewrite.
 //
 // The first text is written whole in a file of its own beside the entry
 // (NomeInScrittura: hidden, under a name no reader lists), closed (a network
@@ -99,13 +98,6 @@ public:
     // when it cannot (the others then do not know it), or when the entry was
     // taken for ended (ErroreTermine).
     void Pubblica();
-    // Asks the entry's rewrite thread to write it now, with everything set so
-    // far, and returns at once: the request to wait for with AttendiScrittura.
-    quint64 Richiedi();
-    // Waits until a write that began after the request `richiesta` went
-    // through; raises as Pubblica when it failed, or once the program is
-    // taken for ended meanwhile.
-    void AttendiScrittura(quint64 richiesta);
     // Why the program takes itself for ended: its last rewrites failed (a
     // full disk, a refused write: that error), or it stalled (3295,
     // ErroreProgrammaTerminato).
@@ -136,9 +128,6 @@ private:
     // Writes the entry `testo` in place over the one at `percorso`: 0, or
     // the errno of what failed (ENOENT: the entry is gone).
     int Sovrascrivi(const QByteArray& percorso, const QByteArray& testo) const;
-    // The body of the rewrite thread: a write every period, and at once for
-    // each request, until the entry goes or the program is taken for ended.
-    void Riscrivi(std::chrono::milliseconds periodo);
     // Takes the entry for ended, unless a test switched the fence off.
     void Termina();
     // Whether at `adesso` (nanoseconds of CLOCK_BOOTTIME) the last successful
@@ -168,17 +157,9 @@ private:
     mutable QMutex m_mutex;
     ContenutoPresenza m_contenuto;
     std::mutex m_scrittura;
-    // The threads' schedule and the requests, guarded by m_fermo: the last
-    // request made, the last one a write went through for, and the error of
-    // the write that served it.
     std::mutex m_fermo;
     std::condition_variable m_sveglia;
-    std::condition_variable m_richiesta;
-    std::condition_variable m_servita;
     bool m_fine = false;
-    quint64 m_richieste = 0;
-    quint64 m_servite = 0;
-    std::optional<ErroreRuntime> m_erroreServite;
     // The errno of the last write, while the writes fail (0 once one went
     // through); guarded by m_mutex.
     int m_codiceRiscrittura = 0;

@@ -148,8 +148,7 @@ TEST_F(CartellaPresenze, UnaCartellaCheECollegamentoNonSiScrive)
 
 // A share that cannot rename a file over another (an SFTP server without
 // the POSIX rename): the entry is rewritten in place, so the program runs on,
-// its requested writes go through, and nothing but the entry is left in the
-// folder.
+// its writes go through, and nothing but the entry is left in the folder.
 TEST_F(CartellaPresenze, UnaCondivisioneCheNonRinominaSopraNonFermaIlProgramma)
 {
     const RinominaSopraRifiutata rifiutata;
@@ -159,7 +158,7 @@ TEST_F(CartellaPresenze, UnaCondivisioneCheNonRinominaSopraNonFermaIlProgramma)
     tempo.start();
     while (tempo.elapsed() < 1500) {
         ASSERT_FALSE(voce.Terminata()) << "dopo " << tempo.elapsed() << " ms";
-        ASSERT_NO_THROW(voce.AttendiScrittura(voce.Richiedi()));
+        ASSERT_NO_THROW(voce.Pubblica());
         QThread::msleep(50);
     }
     EXPECT_NO_THROW(voce.Pubblica());
@@ -193,7 +192,7 @@ TEST_F(CartellaPresenze, UnaRiscritturaCheFallisceDiceCosaESuccesso)
     EXPECT_FALSE(termine.descrizione().contains(QStringLiteral("rimasto fermo")))
         << termine.descrizione().toStdString();
     try {
-        voce.AttendiScrittura(voce.Richiedi());
+        voce.Pubblica();
         ADD_FAILURE() << "scrittura riuscita dopo il termine";
     } catch (const ErroreRuntime& e) {
         EXPECT_EQ(e.numero(), ErroriDb::DiscoPieno);
