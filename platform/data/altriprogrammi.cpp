@@ -6,12 +6,17 @@
 
 namespace {
 
-QString Descrivi(const ProcessoPresente& processo, const QString& questoComputer)
+// "questo computer" only for a program of this very system (its boot and
+// process space): two containers, or two namespaces of one machine, may share
+// a host name and still not see each other's processes. Any other program is
+// named by its host, unless the workstation shown already names it.
+QString Descrivi(const ProcessoPresente& processo, const QString& questaMacchina)
 {
     QString testo = processo.Chi();
+    if (!processo.macchina.isEmpty() && processo.macchina == questaMacchina)
+        return testo + QStringLiteral(", questo computer");
     const QString computer = processo.host.trimmed();
     if (computer.isEmpty()) return testo;
-    if (computer.compare(questoComputer, Qt::CaseInsensitive) == 0) return testo + QStringLiteral(", questo computer");
     if (computer.compare(processo.PostazioneDaMostrare().trimmed(), Qt::CaseInsensitive) == 0) return testo;
     return testo + QStringLiteral(", computer ") + computer;
 }
@@ -21,10 +26,10 @@ QString Descrivi(const ProcessoPresente& processo, const QString& questoComputer
 QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi)
 {
     if (ostacoli.isEmpty()) return QStringLiteral("un altro programma") + senzaNomi;
-    const QString questoComputer = QuestoProcesso().host.trimmed();
+    const QString questaMacchina = QuestoProcesso().macchina;
     QStringList chi;
     for (const AltraPresenza& altra : ostacoli) {
-        const QString descritto = Descrivi(altra.contenuto.processo, questoComputer);
+        const QString descritto = Descrivi(altra.contenuto.processo, questaMacchina);
         if (!chi.contains(descritto)) chi << descritto;
     }
     chi.sort(Qt::CaseInsensitive);

@@ -10,8 +10,9 @@
 // (utente X, postazione Y, computer Z)", or "altri programmi (...; ...)" for
 // several, each once and in alphabetical order. Each program is named by what
 // its entry tells (ProcessoPresente::Chi) and by its computer: "questo
-// computer" for this one, left out where the workstation shown is already the
-// computer's name. Without entries (the refusal came from an
+// computer" for a program of this very system (ProcessoPresente::macchina
+// the same, and known), else its host name, left out where the workstation
+// shown is already that name. Without entries (the refusal came from an
 // operating-system lock alone): "un altro programma" followed by `senzaNomi`,
 // the words the refusal used before it could name anyone.
 QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi = QString());

@@ -6,22 +6,28 @@
 
 namespace {
 
-AltraPresenza Programma(const QString& utente, const QString& postazione, const QString& computer)
+AltraPresenza Programma(const QString& utente, const QString& postazione, const QString& computer,
+                        const QString& macchina = QString())
 {
     AltraPresenza altra;
     altra.viva = true;
     altra.contenuto.processo.utente = utente;
     altra.contenuto.processo.postazione = postazione;
     altra.contenuto.processo.host = computer;
+    altra.contenuto.processo.macchina = macchina;
     return altra;
 }
 
 // Each program by its user, its workstation and its computer (this one said
 // so, one named already as the workstation not twice, an entry that tells
 // nothing said so); several together, each once; none: the words given.
+// "questo computer" is this very system: a program with this host name in
+// another container (another system identity, or none written) is named by
+// its host.
 TEST(AltriProgrammi, NominaChiHaIlFileEIlSuoComputer)
 {
     const QString qui = QuestoProcesso().host;
+    const QString sistema = QuestoProcesso().macchina;
     const AltraPresenza rossi = Programma(QStringLiteral("Niccolò D'Amico"), QStringLiteral("UFFICIO-2"), "pc-2");
     const struct {
         QList<AltraPresenza> ostacoli;
@@ -30,8 +36,14 @@ TEST(AltriProgrammi, NominaChiHaIlFileEIlSuoComputer)
     } casi[] = {
         {{rossi}, "un altro programma (utente Niccolò D'Amico, postazione UFFICIO-2, computer pc-2)", "chiuderlo"},
         {{Programma("ROSSI", "", "pc-2")}, "un altro programma (utente ROSSI, postazione pc-2)", "chiuderlo"},
-        {{Programma("ROSSI", "CASSA", qui)},
+        {{Programma("ROSSI", "CASSA", qui, sistema)},
          "un altro programma (utente ROSSI, postazione CASSA, questo computer)",
+         "chiuderlo"},
+        {{Programma("ROSSI", "CASSA", qui, QStringLiteral("altro-avvio/pid:[4026531836]"))},
+         "un altro programma (utente ROSSI, postazione CASSA, computer " + qui + ")",
+         "chiuderlo"},
+        {{Programma("ROSSI", "CASSA", qui)},
+         "un altro programma (utente ROSSI, postazione CASSA, computer " + qui + ")",
          "chiuderlo"},
         {{Programma("", "", "")}, "un altro programma (utente e postazione non noti)", "chiuderlo"},
         {{rossi, Programma("VERDI", "UFFICIO-3", "pc-3"), rossi},

@@ -11,6 +11,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
+#include "platform/data/processopresente.h"
 #include "platform/data/sessioneazienda.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
@@ -70,6 +71,23 @@ TEST_F(CartellaCondivisa, IlLavoroDiUnProgrammaInReteEInCorsoFinoAllaSuaMorte)
     EXPECT_TRUE(Entro(10000, [&] { return Vita(45) == VitaLavoro::Ferma; }));
     EXPECT_EQ(PresaLavoro(Contesto(), Voce(45)).Esito(), VitaLavoro::Ferma);
     EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 1);
+}
+
+// A program with this computer's host name that runs in another system (a
+// container, another process space) is not on this machine for the
+// refusal: its processes are not this one's to see.
+TEST_F(CartellaCondivisa, LoStessoNomeDiComputerInUnAltroSistemaEUnAltraPostazione)
+{
+    AltroProgramma altro(File(), {.utente = QStringLiteral("Niccolò D'Amico"),
+                                  .postazione = QStringLiteral("UFFICIO-2"),
+                                  .diRete = true,
+                                  .macchina = QuestoProcesso().host});
+    ASSERT_EQ(altro.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
+    const PresaLavoro presa(Contesto(), Voce(45));
+    EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
+    ASSERT_TRUE(presa.Titolare());
+    EXPECT_EQ(presa.Titolare()->postazione, QStringLiteral("UFFICIO-2"));
+    EXPECT_FALSE(presa.Titolare()->stessaMacchina);
 }
 
 // A program on the machine that holds the file and one on a network folder
