@@ -127,7 +127,7 @@ auto Connessione::Sorvegliata(Azione azione)
     try {
         return azione();
     } catch (const ErroreRuntime& errore) {
-        if (m_verifica && errore.numero() != ErroriDb::ProgrammaTerminato) m_verifica->PrimaDiScrivere();
+        if (m_verifica && errore.numero() != ErroriDb::ProgrammaTerminato) m_verifica->DopoUnErrore(errore);
         if (m_attesa) {
             if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) throw *sostituto;
         }

@@ -8,6 +8,7 @@
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
+#include "platform/util/errore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -106,6 +107,22 @@ void SessioneAzienda::PrimaDiScrivere()
     if (Registrata() && Terminata()) throw ErroreProgrammaTerminato();
 }
 
+bool SessioneAzienda::VoceTolta() const
+{
+    return m_voce && !QFileInfo::exists(m_cartella + u'/' + m_voce->Nome());
+}
+
+void SessioneAzienda::DopoUnErrore(const ErroreRuntime& errore)
+{
+    PrimaDiScrivere();
+    const long numero = errore.numero();
+    const bool delFile = numero == ErroriDb::ErroreDisco || numero == ErroriDb::FileNonTrovato
+                         || numero == ErroriDb::FormatoNonRiconosciuto;
+    if (!delFile || !Registrata() || !RecintoAttivo() || !VoceTolta()) return;
+    m_terminata = true;
+    throw ErroreProgrammaTerminato();
+}
+
 void SessioneAzienda::Verifica()
 {
     if (!Registrata()) return;
@@ -115,7 +132,7 @@ void SessioneAzienda::Verifica()
         // there and rewritten on time; a stall the others took for an end
         // shows there (presenzapropria.h).
         PrimaDiScrivere();
-        if (RecintoAttivo() && m_voce && !QFileInfo::exists(m_cartella + u'/' + m_voce->Nome())) {
+        if (RecintoAttivo() && VoceTolta()) {
             m_terminata = true;
             throw ErroreProgrammaTerminato();
         }

@@ -354,28 +354,44 @@ TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
 // A program taken for ended while a transaction of its own was open: a
 // statement or a commit that fails then (its pages landed after the others
 // took it over, and SQLite reports a disk error) fails with the fence's
-// error, which tells the user what happened and what to do. A program that
-// runs on sees the disk error as it is.
+// error, which tells the user what happened and what to do; so also where
+// its entry was removed a moment ago (by another program, or by the
+// administrator) and its own rewrite of the entry, a period later, has not
+// yet found out. A program that runs on sees the disk error as it is.
 TEST_F(AttesaLetture, UnProgrammaTerminatoNonDiceCheIlDiscoSiERotto)
 {
-    const PeriodoPresenzeSimulato periodo(50);
     const auto ErroreDelDisco = [] { throw ErroreRuntime(ErroriDb::ErroreDisco, QStringLiteral("disk I/O error")); };
-    for (const bool terminato : {true, false}) {
+    enum class Stato { Terminato, VoceAppenaTolta, InVita };
+    const struct {
+        const char* nome;
+        Stato stato;
+        int periodo;  // of the presence entries
+    } casi[] = {
+        {"terminato", Stato::Terminato, 50},
+        // A period far longer than the test: nothing of the entry's own tells it.
+        {"voce appena tolta", Stato::VoceAppenaTolta, 600000},
+        {"in vita", Stato::InVita, 50},
+    };
+    for (const auto& caso : casi) {
         for (const bool allaConferma : {false, true}) {
-            SCOPED_TRACE(std::string(terminato ? "terminato" : "in vita")
-                         + (allaConferma ? ", conferma" : ", scrittura"));
+            SCOPED_TRACE(std::string(caso.nome) + (allaConferma ? ", conferma" : ", scrittura"));
+            const PeriodoPresenzeSimulato periodo(caso.periodo);
             DbAzienda db;
             const QString conn = db.ApriConnessione(File());
             db.BeginTrans(conn);
             db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
                                {900001, QStringLiteral("prima dell'arresto")});
-            if (terminato) {
+            if (caso.stato != Stato::InVita) {
                 const QString cartella = PresenzaPropria::Cartella(File());
                 for (const QString& voce : QDir(cartella).entryList(QDir::Files))
                     ASSERT_TRUE(QFile::remove(cartella + u'/' + voce));
+            }
+            if (caso.stato == Stato::Terminato) {
                 QDeadlineTimer limite(5000);
                 while (!db.ProgrammaTerminato(conn) && !limite.hasExpired()) QThread::msleep(10);
                 ASSERT_TRUE(db.ProgrammaTerminato(conn));
+            } else {
+                ASSERT_FALSE(db.ProgrammaTerminato(conn));
             }
             (allaConferma ? PrimaDellaConferma : PrimaDellaScrittura) = ErroreDelDisco;
             const long errore = ErroreDi([&] {
@@ -386,7 +402,9 @@ TEST_F(AttesaLetture, UnProgrammaTerminatoNonDiceCheIlDiscoSiERotto)
             });
             PrimaDellaConferma = nullptr;
             PrimaDellaScrittura = nullptr;
-            EXPECT_EQ(errore, terminato ? ErroriDb::ProgrammaTerminato : ErroriDb::ErroreDisco);
+            EXPECT_EQ(errore, caso.stato == Stato::InVita ? ErroriDb::ErroreDisco : ErroriDb::ProgrammaTerminato);
+            // Taken for ended, it stops: the program's watch sees it from then on.
+            EXPECT_EQ(db.ProgrammaTerminato(conn), caso.stato != Stato::InVita);
             db.Rollback(conn);
             db.ChiudiConnessione(conn);
         }
