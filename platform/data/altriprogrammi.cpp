@@ -23,18 +23,23 @@ QString Descrivi(const ProcessoPresente& processo, const QString& questaMacchina
 
 }  // namespace
 
-QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi)
+QString NomiDeiProgrammi(const QList<AltraPresenza>& programmi)
 {
-    if (ostacoli.isEmpty()) return QStringLiteral("un altro programma") + senzaNomi;
     const QString questaMacchina = QuestoProcesso().macchina;
     QStringList chi;
-    for (const AltraPresenza& altra : ostacoli) {
+    for (const AltraPresenza& altra : programmi) {
         const QString descritto = Descrivi(altra.contenuto.processo, questaMacchina);
         if (!chi.contains(descritto)) chi << descritto;
     }
     chi.sort(Qt::CaseInsensitive);
+    return chi.join(QStringLiteral("; "));
+}
+
+QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi)
+{
+    if (ostacoli.isEmpty()) return QStringLiteral("un altro programma") + senzaNomi;
     return (ostacoli.size() == 1 ? QStringLiteral("un altro programma (") : QStringLiteral("altri programmi ("))
-           + chi.join(QStringLiteral("; ")) + u')';
+           + NomiDeiProgrammi(ostacoli) + u')';
 }
 
 QString Chiuderlo(const QList<AltraPresenza>& ostacoli)

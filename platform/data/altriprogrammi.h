@@ -16,6 +16,9 @@
 // operating-system lock alone): "un altro programma" followed by `senzaNomi`,
 // the words the refusal used before it could name anyone.
 QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi = QString());
+// The programs of `programmi` as AltriProgrammi names them, without the words
+// around: "utente X, postazione Y, computer Z; ...".
+QString NomiDeiProgrammi(const QList<AltraPresenza>& programmi);
 
 // "chiuderlo", or "chiuderli" when `ostacoli` holds several programs: the
 // verb of a refusal's advice that agrees with AltriProgrammi.

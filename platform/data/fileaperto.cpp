@@ -1,8 +1,11 @@
 #include "platform/data/fileaperto.h"
 
 #include "platform/data/attesaoccupato.h"
+#include "platform/data/chihailfile.h"
+#include "platform/data/errorebloccato.h"
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/presenzafile.h"
+#include "platform/data/sessioneazienda.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,4 +45,22 @@ FileAperto::~FileAperto() = default;
 void FileAperto::Attendi(const QSqlDatabase& db)
 {
     m_attesa = std::make_unique<AttesaOccupato>(db, m_file, *m_presenza);
+}
+
+std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& errore)
+{
+    if (m_attesa) {
+        if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) return sostituto;
+    }
+    if (!BloccoSenzaNomi(errore) || !m_attesa || m_attesa->ScritturaDelloStessoProgramma()) return std::nullopt;
+    QList<AltraPresenza> voci = m_attesa->AltriDellAttesa();
+    // As they are now: a program that keeps no entry of its own reads them here.
+    try {
+        voci += m_presenza->VocePropria() ? m_presenza->Altri()->Ultime() : m_presenza->Altri()->Leggi();
+    } catch (const ErroreRuntime& lettura) {
+        qWarning("Presenze non lette per l'errore di un file bloccato: %s", qPrintable(lettura.descrizione()));
+    }
+    const QList<AltraPresenza> chi = ChiHaIlFile(voci, m_attesa->SessioniSenzaAttesa(), m_presenza->Altri()->Propria());
+    if (chi.isEmpty()) return std::nullopt;
+    return ErroreBloccato(errore, chi);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/util/errore.h"
+
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AttesaOccupato;
 class PresenzaFile;
@@ -30,6 +33,16 @@ public:
 
     // Installs the wait on `db`, just opened on the file, before its first read.
     void Attendi(const QSqlDatabase& db);
+
+    // Where a statement on the file failed with `errore`: the error the user
+    // must read in its place, nothing where `errore` says it already. The
+    // wait's own (AttesaOccupato::Sostituto: given up, the entries not
+    // read); the busy error of another program's lock naming the programs
+    // that have the file open (ErroreBloccato), from the entries seen while
+    // it waited and now and, where no entry names a program, from the
+    // sessions in the company, unless another connection of this program
+    // writes the file. Asked once per failure, on the connection's thread.
+    std::optional<ErroreRuntime> ErroreDaMostrare(const ErroreRuntime& errore);
 
     // The file as the opening was given it, made absolute.
     const QString& File() const { return m_file; }

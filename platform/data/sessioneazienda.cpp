@@ -225,9 +225,10 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
             scritto = chi;
         }
         const QList<QVariant> titolare = m_connessione.LeggiRiga(
-            QStringLiteral("SELECT s.Utente, s.Postazione, s.Host FROM PreseSessioni p JOIN SessioniAzienda s ON "
-                           "s.IdSessione = p.IdSessione WHERE p.Chiave = ? AND p.IdSessione <> ? AND s.Terminata "
-                           "IS NULL"),
+            QStringLiteral(
+                "SELECT s.Utente, s.Postazione, s.Host, s.Voce FROM PreseSessioni p JOIN SessioniAzienda s ON "
+                "s.IdSessione = p.IdSessione WHERE p.Chiave = ? AND p.IdSessione <> ? AND s.Terminata "
+                "IS NULL"),
             {chiave, m_id});
         if (titolare.isEmpty()) {
             Esegui(QStringLiteral("INSERT OR IGNORE INTO PreseSessioni (Chiave, IdSessione) VALUES (?, ?)"),
@@ -235,7 +236,8 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
         } else {
             altra = AltraSessione{.utente = titolare.value(0).toString(),
                                   .postazione = titolare.value(1).toString(),
-                                  .host = titolare.value(2).toString()};
+                                  .host = titolare.value(2).toString(),
+                                  .voce = titolare.value(3).toString()};
         }
     });
     m_chi = scritto;

@@ -19,11 +19,12 @@ struct AltraPresenza;
 // The tables of the sessions: the program's own bookkeeping, no company data.
 const QStringList& TabelleDelleSessioni();
 
-// Another program's session that holds a key, as its row names it.
+// Another program's session (one that holds a key, or one not ended), as its row names it.
 struct AltraSessione {
     QString utente;
     QString postazione;
     QString host;
+    QString voce;  // the name of its program's presence entry
 };
 
 // The session of one opening of a company file (SQLite) by a program that

@@ -10,6 +10,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
 #include "platform/data/stessalibreriasqlite.h"
 #include "tests/data/filemovimenti.h"
@@ -306,8 +307,8 @@ TEST_F(AttesaLetture, UnaLetturaNonAttendeUnaScritturaDelloStessoProgramma)
 // A writer killed while it holds the file leaves no lock: the read waiting
 // for it goes on at once and finds its work rolled back. A writer stopped
 // while it holds the file keeps it, but its entry goes stale: the read stops
-// waiting once the busy timeout has passed, with the busy error, and reads
-// again once the writer is gone.
+// waiting once the busy timeout has passed, with the busy error naming the
+// writer, and reads again once the writer is gone.
 TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
 {
     for (const int segnale : {SIGKILL, SIGSTOP}) {
@@ -340,7 +341,9 @@ TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
             EXPECT_LT(attesa, 4500);
         } else {
             EXPECT_EQ(errore, ErroriDb::DatiBloccati);
-            EXPECT_EQ(testo.toStdString(), "Database bloccato da un altro programma");
+            // Named from its entry as the read saw it while waiting, removed as stale since.
+            EXPECT_EQ(testo, QStringLiteral("Database bloccato da un altro programma (postazione %1, questo computer)")
+                                 .arg(QuestoProcesso().host));
             EXPECT_GE(attesa, 4500);
             EXPECT_LT(attesa, 15000);
             ::kill(pid, SIGKILL);

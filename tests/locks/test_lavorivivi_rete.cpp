@@ -110,23 +110,6 @@ TEST_F(CartellaCondivisa, DuePreseInsiemeSullaStessaRigaNonProcedonoEntrambe)
     }
 }
 
-// The programs' sessions in the company file, with the schema's own
-// statements for their tables: the claims of the programs that open the file
-// from now on are recorded there too (sessioneazienda.h). A row of the journal
-// for them to claim and write.
-void SessioniNelFile(const ContestoAzienda& contesto)
-{
-    for (const QString& istruzione : IstruzioniSchemaAzienda(Dialetto::Sqlite))
-        for (const QString& tabella : TabelleDelleSessioni())
-            if (istruzione.contains(QStringLiteral("CREATE TABLE ") + tabella + u' ', Qt::CaseInsensitive))
-                contesto.db->Execute(contesto.connessione, istruzione);
-    contesto.db->EseguiConValori(
-        contesto.connessione,
-        QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora) VALUES ('F', 2024, 1, 'DEMO', "
-                       "'0', ?)"),
-        {kOraProva});
-}
-
 // A program on a network folder whose share keeps showing it the folder of
 // the entries as it first listed it (a share that caches listings) sees
 // neither the entry of a program started after it nor that program's claim.
