@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,4 +64,18 @@ std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& e
     const QList<AltraPresenza> chi = ChiHaIlFile(voci, m_attesa->SessioniSenzaAttesa(), m_presenza->Altri()->Propria());
     if (chi.isEmpty()) return std::nullopt;
     return ErroreBloccato(errore, chi);
+}
+
+QList<AltraSessione> FileAperto::SessioniSenzaVoce() const
+{
+    if (!m_attesa) return {};
+    QSet<QString> voci = {m_presenza->Altri()->Propria()};
+    for (const AltraPresenza& altra : m_presenza->Altri()->Ultime()) voci.insert(altra.nome);
+    QList<AltraSessione> senzaVoce;
+    for (const AltraSessione& sessione : m_attesa->SessioniSenzaAttesa()) {
+        if (voci.contains(sessione.voce)) continue;
+        voci.insert(sessione.voce);
+        senzaVoce.append(sessione);
+    }
+    return senzaVoce;
 }

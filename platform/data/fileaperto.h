@@ -2,11 +2,13 @@
 
 #include "platform/util/errore.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
 
 class AttesaOccupato;
+struct AltraSessione;
 class PresenzaFile;
 class QSqlDatabase;
 
@@ -43,6 +45,12 @@ public:
     // sessions in the company, unless another connection of this program
     // writes the file. Asked once per failure, on the connection's thread.
     std::optional<ErroreRuntime> ErroreDaMostrare(const ErroreRuntime& errore);
+    // The other programs whose session in the company is not ended while no
+    // entry of theirs is there as last read (a program stalled past its
+    // staleness, its entry removed, or killed before any take-over ended its
+    // session), each session once, for a refusal that no entry names: read at
+    // once, none where the file is held or the wait is not installed.
+    QList<AltraSessione> SessioniSenzaVoce() const;
 
     // The file as the opening was given it, made absolute.
     const QString& File() const { return m_file; }

@@ -6,6 +6,9 @@
 #include "jobs/recovery/run/elencogiornale.h"
 #include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/fileaperto.h"
+#include "platform/data/presenzafile.h"
+#include "platform/data/presenzapropria.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "tests/recovery/fixturestampa.h"
@@ -14,10 +17,12 @@
 #include "tests/support/avanzamentoregistrato.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
 #include <array>
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -138,7 +143,10 @@ const QString kVerifica = QStringLiteral("Verifica che il lavoro non sia in cors
 // step and changes nothing; while the claim waits before the refusal the
 // progress window says what is being checked, closed before the notice. Let
 // go, the print ends as one never held; once the program is killed, the job
-// is offered again and its step ends it.
+// is offered again and its step ends it. A program stopped while it holds
+// the print (its machine suspended) keeps its mark, while its presence entry
+// goes stale and is removed: the refusal still names it, from its session in
+// the company, as it named it from its entry.
 TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgramma)
 {
     const struct {
@@ -159,8 +167,9 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
         ASSERT_EQ(intera.exitStatus(), QProcess::NormalExit);
         const Istantanea stampata = Foto();
         caso.ripristino(Contesto(), kAnnoRipristino, caso.numero);
-        for (const bool uccisa : {false, true}) {
-            SCOPED_TRACE(uccisa ? "uccisa" : "lasciata finire");
+        enum class Fine { Finita, Uccisa, FermataPoiUccisa };
+        for (const Fine fine : {Fine::Finita, Fine::Uccisa, Fine::FermataPoiUccisa}) {
+            SCOPED_TRACE(fine == Fine::Finita ? "lasciata finire" : fine == Fine::Uccisa ? "uccisa" : "fermata");
             // Held by its program after its second phase write.
             QProcess stampa;
             stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
@@ -170,6 +179,20 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
                 inPausa = stampa.readLine().startsWith("pausa");
             }
             ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
+            if (fine == Fine::FermataPoiUccisa) {
+                ::kill(static_cast<pid_t>(stampa.processId()), SIGSTOP);
+                // Its entry, where the company keeps entries, is judged stale and removed.
+                const QString cartella = PresenzaPropria::Cartella(Prova().NomeDb());
+                const QString propria =
+                    Db().FileDi(Conn()) ? Db().FileDi(Conn())->Presenza().Altri()->Propria() : QString();
+                const auto altre = [&] {
+                    QStringList voci = QDir(cartella).entryList(QDir::Files);
+                    voci.removeAll(propria);
+                    return voci;
+                };
+                for (QDeadlineTimer limite(30000); !altre().isEmpty() && !limite.hasExpired();) QThread::msleep(100);
+                ASSERT_TRUE(altre().isEmpty()) << altre().join(u' ').toStdString();
+            }
 
             const Istantanea prima = Foto();
             const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
@@ -187,7 +210,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
             EXPECT_EQ(m_risposte.conAvanzamento, QList<bool>{false});
             EXPECT_EQ(Foto(), prima);
 
-            if (!uccisa) {
+            if (fine == Fine::Finita) {
                 stampa.write("\n");
                 stampa.closeWriteChannel();
                 ASSERT_TRUE(stampa.waitForFinished(300000));
