@@ -3,6 +3,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "tests/support/aziendasufile.h"
+#include "tests/support/comealtroutente.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs as a user with no rights of its own (root writes any file whatever its
-// permissions), for the life of the value.
-class ComeAltroUtente {
-public:
-    ComeAltroUtente() : m_root(::geteuid() == 0)
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~ComeAltroUtente()
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    ComeAltroUtente(const ComeAltroUtente&) = delete;
-    ComeAltroUtente& operator=(const ComeAltroUtente&) = delete;
-
-private:
-    bool m_root;
-};
 
 // A company file that cannot be written, or whose folder cannot be, or
 // beside which the program cannot write its presence entry, or whose
