@@ -2,10 +2,9 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/fileaperto.h"
+#include "platform/data/motivosenzavoce.h"
 #include "platform/data/presenzafile.h"
-#include "platform/data/presenzapropria.h"
 
-#include <QDir>
 #include <QSqlDatabase>
 
 QString MotivoSolaLettura(const ContestoAzienda& contesto)
@@ -20,11 +19,7 @@ QString MotivoSolaLettura(const ContestoAzienda& contesto)
         if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
             const std::shared_ptr<const FileAperto> file = db.FileDi(conn);
             if (file && !file->Presenza().ErroreVoce().isEmpty())
-                return QStringLiteral(
-                           "questo programma non può scrivere nella cartella '%1', dove ogni programma che modifica "
-                           "l'azienda lascia la propria presenza perché gli altri lo vedano: serve il permesso di "
-                           "scrittura su quella cartella per ogni utente dell'azienda")
-                    .arg(QDir::toNativeSeparators(PresenzaPropria::Cartella(file->File())));
+                return QStringLiteral("questo programma ") + MotivoSenzaVoce(file->File());
             return QStringLiteral(
                 "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
                 "cartella");

@@ -3,7 +3,9 @@
 #include "platform/data/attesaoccupato.h"
 #include "platform/data/chihailfile.h"
 #include "platform/data/errorebloccato.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/filesystemdirete.h"
+#include "platform/data/motivosenzavoce.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/sessioneazienda.h"
 
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +56,7 @@ std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& e
     if (m_attesa) {
         if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) return sostituto;
     }
+    if (std::optional<ErroreRuntime> senzaVoce = SolaLetturaSenzaVoce(errore)) return senzaVoce;
     if (!BloccoSenzaNomi(errore) || !m_attesa || m_attesa->ScritturaDelloStessoProgramma()) return std::nullopt;
     QList<AltraPresenza> voci = m_attesa->AltriDellAttesa();
     // As they are now: a program that keeps no entry of its own reads them here.
@@ -64,6 +68,30 @@ std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& e
     const QList<AltraPresenza> chi = ChiHaIlFile(voci, m_attesa->SessioniSenzaAttesa(), m_presenza->Altri()->Propria());
     if (chi.isEmpty()) return std::nullopt;
     return ErroreBloccato(errore, chi);
+}
+
+// Read-only only because this program cannot write its entry: the file
+// itself may be written, so that saying that it cannot would send the user
+// to the wrong permissions. A read refused for what another program left
+// unfinished beside the file says that too: only a program that writes may
+// roll it back.
+std::optional<ErroreRuntime> FileAperto::SolaLetturaSenzaVoce(const ErroreRuntime& errore) const
+{
+    if (errore.numero() != ErroriDb::SolaLettura || m_scrive || m_presenza->ErroreVoce().isEmpty()) return std::nullopt;
+    const QString motivo = MotivoSenzaVoce(m_file);
+    if (errore.descrizione() == TestoScritturaNonFinita()) {
+        return ErroreRuntime(errore.numero(),
+                             QStringLiteral("L'azienda non si può leggere: accanto al file c'è una scrittura non "
+                                            "finita di un altro programma, che solo un programma che può modificare "
+                                            "l'azienda annulla, e questo programma la apre in sola lettura perché "
+                                            "%1.")
+                                 .arg(motivo),
+                             errore.fonte());
+    }
+    if (errore.descrizione() != ErroreSqlite(SQLITE_READONLY, QString(), QString()).descrizione()) return std::nullopt;
+    return ErroreRuntime(errore.numero(),
+                         QStringLiteral("L'azienda è aperta in sola lettura perché questo programma %1.").arg(motivo),
+                         errore.fonte());
 }
 
 QList<AltraSessione> FileAperto::SessioniSenzaVoce() const

@@ -43,7 +43,11 @@ public:
     // that have the file open (ErroreBloccato), from the entries seen while
     // it waited and now and, where no entry names a program, from the
     // sessions in the company, unless another connection of this program
-    // writes the file. Asked once per failure, on the connection's thread.
+    // writes the file; on a file opened read-only because the program cannot
+    // write its entry, the read-only error saying so, naming the folder of
+    // the entries and the permission (MotivoSenzaVoce), and where a read met
+    // another program's unfinished write beside the file, that too. Asked
+    // once per failure, on the connection's thread.
     std::optional<ErroreRuntime> ErroreDaMostrare(const ErroreRuntime& errore);
     // The other programs whose session in the company is not ended while no
     // entry of theirs is there as last read (a program stalled past its
@@ -67,6 +71,8 @@ public:
     AttesaOccupato* Attesa() const { return m_attesa.get(); }
 
 private:
+    std::optional<ErroreRuntime> SolaLetturaSenzaVoce(const ErroreRuntime& errore) const;
+
     QString m_file;
     bool m_rete = false;
     bool m_scrivibile = false;

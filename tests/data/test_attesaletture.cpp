@@ -14,11 +14,13 @@
 #include "platform/data/recinto.h"
 #include "platform/data/stessalibreriasqlite.h"
 #include "tests/data/filemovimenti.h"
+#include "tests/support/comealtroutente.h"
 #include "tests/support/erroredi.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -412,6 +414,52 @@ TEST_F(AttesaLetture, UnProgrammaTerminatoNonDiceCheIlDiscoSiERotto)
             db.ChiudiConnessione(conn);
         }
     }
+}
+
+// A program that cannot write its presence entry (the folder of the entries
+// not writable for its user, the company file itself writable) opens the
+// company read-only. Beside another program stopped inside its write, which
+// holds the file, it is refused with the busy error naming that program;
+// once that program is killed, its rollback journal is left beside the file,
+// and SQLite refuses the read-only opening's read, which cannot roll it back:
+// the refusal says so, and why this program only reads (the folder and the
+// permission), never that the company file cannot be written. A program
+// that can write rolls the killed writer's journal back.
+TEST_F(AttesaLetture, SenzaPresenzaLaScritturaNonFinitaNonSembraUnFileProtetto)
+{
+    ASSERT_TRUE(QFile::setPermissions(Cartella(), QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(File(), QFileDevice::Permissions(0x6666)));
+    QProcess& scrittore = AvviaScrittore(120000);
+    const auto pid = static_cast<pid_t>(scrittore.processId());
+    const QString presenze = PresenzaPropria::Cartella(File());
+    ASSERT_TRUE(QFile::setPermissions(presenze, QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(QFileInfo::exists(File() + QStringLiteral("-journal")));
+    const QString ucciso =
+        QStringLiteral(
+            "3027 L'azienda non si può leggere: accanto al file c'è una scrittura non finita di un altro programma, "
+            "che solo un programma che può modificare l'azienda annulla, e questo programma la apre in sola lettura "
+            "perché non può scrivere nella cartella '%1', dove ogni programma che modifica l'azienda lascia la "
+            "propria presenza perché gli altri lo vedano: serve il permesso di scrittura su quella cartella per ogni "
+            "utente dell'azienda.")
+            .arg(presenze);
+    const QString fermo =
+        QStringLiteral("3260 Database bloccato da un altro programma (postazione %1, questo computer)")
+            .arg(QuestoProcesso().host);
+    for (const int segnale : {SIGSTOP, SIGKILL}) {
+        SCOPED_TRACE(segnale == SIGKILL ? "ucciso" : "fermato");
+        ::kill(pid, segnale);
+        if (segnale == SIGKILL) {
+            EXPECT_TRUE(scrittore.waitForFinished(30000));
+        }
+        const ComeAltroUtente utente;
+        DbAzienda db;
+        EXPECT_EQ(RifiutoDi([&] { db.ChiudiConnessione(db.ApriConnessione(File())); }).toStdString(),
+                  (segnale == SIGKILL ? ucciso : fermo).toStdString());
+    }
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(File());
+    EXPECT_EQ(Riscritte(db, conn), 0);
+    db.ChiudiConnessione(conn);
 }
 
 }  // namespace

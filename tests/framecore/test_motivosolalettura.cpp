@@ -4,6 +4,7 @@
 #include "platform/util/errore.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/comealtroutente.h"
+#include "tests/support/erroredi.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,12 +71,17 @@ TEST(MotivoSolaLettura, FileCartellaEConnessioneInSolaLettura)
             EXPECT_EQ(MotivoSolaLettura(contesto),
                       QString::fromUtf8(c.motivo).replace(QStringLiteral("<presenze>"), presenze));
             if (c.presenzeChiuse) {
-                // It reads the company as it stands, and writes nothing.
+                // It reads the company as it stands, and writes nothing: a write
+                // that reaches the file says why, not that the file is protected.
                 EXPECT_GT(db.LeggiRigaConValori(conn, QStringLiteral("SELECT count(*) FROM sqlite_master"), {})
                               .value(0)
                               .toInt(),
                           0);
-                EXPECT_THROW(db.Execute(conn, QStringLiteral("CREATE TABLE Prova (Numero INTEGER)")), ErroreRuntime);
+                EXPECT_EQ(RifiutoDi([&] {
+                              db.Execute(conn, QStringLiteral("CREATE TABLE Prova (Numero INTEGER)"));
+                          }).toStdString(),
+                          ("3027 L'azienda è aperta in sola lettura perché " + MotivoSolaLettura(contesto) + u'.')
+                              .toStdString());
             }
             db.ChiudiConnessione(conn);
         }
