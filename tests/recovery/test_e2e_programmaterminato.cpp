@@ -194,7 +194,10 @@ protected:
     // What the program adds to the fence's message when its entry stays.
     QString ComandoAmministratore() const
     {
-        return QStringLiteral("l'amministratore deve toglierla con: cardello --togli-presenze '%1'")
+        return QStringLiteral(
+                   "quindi la sua presenza resta: i programmi di questo computer la tolgono quando lo trovano chiuso; "
+                   "se intanto le altre postazioni non possono aprire l'azienda, accertato che il programma è chiuso, "
+                   "l'amministratore la toglie con: cardello --togli-presenze '%1'")
             .arg(PresenzaPropria::Percorso(Azienda()));
     }
 
