@@ -2,22 +2,10 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/fileaperto.h"
+#include "platform/data/motivosenzavoce.h"
 #include "platform/data/presenzafile.h"
 
 #include <QSqlDatabase>
-
-namespace {
-
-// The sentence `testo` as the part of a sentence that follows "L'azienda non
-// può essere modificata: ".
-QString Frase(QString testo)
-{
-    if (testo.endsWith(u'.')) testo.chop(1);
-    if (!testo.isEmpty()) testo[0] = testo.at(0).toLower();
-    return testo;
-}
-
-}  // namespace
 
 QString MotivoSolaLettura(const ContestoAzienda& contesto)
 {
@@ -30,7 +18,7 @@ QString MotivoSolaLettura(const ContestoAzienda& contesto)
         // entry, which every program that writes the company keeps.
         if (db.Database(conn).connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
             const std::shared_ptr<const FileAperto> file = db.FileDi(conn);
-            if (file && !file->Presenza().ErroreVoce().isEmpty()) return Frase(file->Presenza().ErroreVoce());
+            if (file && !file->Presenza().ErroreVoce().isEmpty()) return MotivoSenzaVoce(file->Presenza().ErroreVoce());
             return QStringLiteral(
                 "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
                 "cartella");

@@ -62,17 +62,31 @@ void ScaricaFormPrincipale()
     std::_Exit(CodiceUscita());
 }
 
-// `motivo`, followed for each company file in `rimaste` by what the
-// administrator must do: this program's entry stays there.
-ErroreRuntime ConPresenzeRimaste(const ErroreRuntime& motivo, const QStringList& rimaste)
+// `motivo`, followed for each company file whose entry stays, or may stay,
+// by who removes it: the programs of this computer once they find this one
+// ended, the administrator from elsewhere.
+ErroreRuntime ConPresenzeRimaste(const ErroreRuntime& motivo, const PresenzeRimaste& presenze)
 {
+    const auto chiLaToglie = [](const QString& file) {
+        return QStringLiteral(
+                   "i programmi di questo computer la tolgono quando lo trovano chiuso; se intanto le altre "
+                   "postazioni non possono aprire l'azienda, accertato che il programma è chiuso, l'amministratore la "
+                   "toglie con: %1")
+            .arg(ComandoTogliPresenze(file));
+    };
     QString testo = motivo.descrizione();
-    for (const QString& file : rimaste) {
+    for (const QString& file : presenze.rimaste) {
         testo += QStringLiteral(
                      " Non si è potuto accertare che quanto scritto da questo programma sia arrivato al file "
-                     "dell'azienda '%1', quindi la sua presenza resta: accertato che il programma è chiuso, "
-                     "l'amministratore deve toglierla con: %2")
-                     .arg(QDir::toNativeSeparators(file), ComandoTogliPresenze(file));
+                     "dell'azienda '%1', quindi la sua presenza resta: %2")
+                     .arg(QDir::toNativeSeparators(file), chiLaToglie(file));
+    }
+    for (const QString& file : presenze.forse) {
+        testo +=
+            QStringLiteral(
+                " La presenza di questo programma sul file dell'azienda '%1' si stava togliendo quando la cartella "
+                "condivisa ha smesso di rispondere, e potrebbe restare: %2")
+                .arg(QDir::toNativeSeparators(file), chiLaToglie(file));
     }
     return ErroreRuntime(motivo.numero(), testo, motivo.fonte());
 }
@@ -127,8 +141,7 @@ int CodiceUscita()
         if (finestra->isVisible()) finestra->hide();
     // Before the message, which may wait for the user: nothing of this
     // program reaches the company any more, and its entry goes.
-    const QStringList rimaste = RitiraPresenze(std::chrono::milliseconds(PeriodoPresenze()));
-    MsgErrore(rimaste.isEmpty() ? motivo : ConPresenzeRimaste(motivo, rimaste));
+    MsgErrore(ConPresenzeRimaste(motivo, RitiraPresenze(std::chrono::milliseconds(PeriodoPresenze()))));
     if (ggMenuClient) {
         for (QWidget* form : FormsCaricate()) {
             auto* job = qobject_cast<JobForm*>(form);

@@ -63,8 +63,8 @@ int CodiceUscita();
 // among them, is hidden without acting. What the program wrote to its company
 // files is flushed and its descriptors on them released, and then its
 // presence entries are removed (RitiraPresenze, within a period of the
-// entries); where that cannot be made sure, the entry stays and `motivo`
-// says that the administrator must remove it. Then `motivo` is shown (through
+// entries); where that cannot be made sure, the entry stays (the program
+// removes it no more) and `motivo` says so, and who removes it. Then `motivo` is shown (through
 // the message service: a box, or a line without a screen), the menu is told
 // that the job windows ended and the link is closed, and the process ends
 // with exit code 1, without unloading its forms and without returning into

@@ -146,7 +146,8 @@ std::optional<TitolareLavoro> MarchePresenza::Titolare(const ChiaveLavoro& chiav
             if (altra.fermaTenuta || !contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
             return TitolareLavoro{.utente = contenuto.processo.utente,
                                   .postazione = contenuto.processo.PostazioneDaMostrare(),
-                                  .stessaMacchina = contenuto.processo.host == QuestoProcesso().host};
+                                  .stessaMacchina = !contenuto.processo.macchina.isEmpty()
+                                                    && contenuto.processo.macchina == QuestoProcesso().macchina};
         }
         if (tempo.elapsed() >= 2 * qint64(PeriodoPresenze())) return std::nullopt;
         QThread::msleep(50);

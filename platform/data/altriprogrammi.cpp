@@ -8,30 +8,40 @@
 
 namespace {
 
-QString Descrivi(const ProcessoPresente& processo, const QString& questoComputer)
+// "questo computer" only for a program of this very system (its boot and
+// process space): two containers, or two namespaces of one machine, may share
+// a host name and still not see each other's processes. Any other program is
+// named by its host, unless the workstation shown already names it.
+QString Descrivi(const ProcessoPresente& processo, const QString& questaMacchina)
 {
     QString testo = processo.Chi();
+    if (!processo.macchina.isEmpty() && processo.macchina == questaMacchina)
+        return testo + QStringLiteral(", questo computer");
     const QString computer = processo.host.trimmed();
     if (computer.isEmpty()) return testo;
-    if (computer.compare(questoComputer, Qt::CaseInsensitive) == 0) return testo + QStringLiteral(", questo computer");
     if (computer.compare(processo.PostazioneDaMostrare().trimmed(), Qt::CaseInsensitive) == 0) return testo;
     return testo + QStringLiteral(", computer ") + computer;
 }
 
 }  // namespace
 
-QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi)
+QString NomiDeiProgrammi(const QList<AltraPresenza>& programmi)
 {
-    if (ostacoli.isEmpty()) return QStringLiteral("un altro programma") + senzaNomi;
-    const QString questoComputer = QuestoProcesso().host.trimmed();
+    const QString questaMacchina = QuestoProcesso().macchina;
     QStringList chi;
-    for (const AltraPresenza& altra : ostacoli) {
-        const QString descritto = Descrivi(altra.contenuto.processo, questoComputer);
+    for (const AltraPresenza& altra : programmi) {
+        const QString descritto = Descrivi(altra.contenuto.processo, questaMacchina);
         if (!chi.contains(descritto)) chi << descritto;
     }
     chi.sort(Qt::CaseInsensitive);
+    return chi.join(QStringLiteral("; "));
+}
+
+QString AltriProgrammi(const QList<AltraPresenza>& ostacoli, const QString& senzaNomi)
+{
+    if (ostacoli.isEmpty()) return QStringLiteral("un altro programma") + senzaNomi;
     return (ostacoli.size() == 1 ? QStringLiteral("un altro programma (") : QStringLiteral("altri programmi ("))
-           + chi.join(QStringLiteral("; ")) + u')';
+           + NomiDeiProgrammi(ostacoli) + u')';
 }
 
 QString Chiuderlo(const QList<AltraPresenza>& ostacoli)
@@ -41,8 +51,12 @@ QString Chiuderlo(const QList<AltraPresenza>& ostacoli)
 
 QString SeNonInFunzione(const QList<AltraPresenza>& ostacoli, const QString& file)
 {
-    if (std::all_of(ostacoli.begin(), ostacoli.end(), [](const AltraPresenza& altra) { return altra.viva; }))
-        return QString();
+    // Judged not running: stale but kept, or of a way that keeps no lock in
+    // common with this one and not seen rewritten, or no entry at all.
+    const auto ferma = [](const AltraPresenza& altra) {
+        return altra.fermaTenuta || (altra.senzaBlocchiComuni && !altra.viva) || !altra.regolare;
+    };
+    if (std::none_of(ostacoli.begin(), ostacoli.end(), ferma)) return QString();
     return QStringLiteral(
                " Se %1 non è più in funzione (un computer solo sospeso o in pausa non basta: al "
                "risveglio riprenderebbe a scrivere), l'amministratore ne toglie la presenza, sul computer "

@@ -94,8 +94,8 @@ FileDatabaseAperto ApriFileDatabase(const QString& nomeConn, const QString& file
     aperto->Attendi(db);
     AttesaOccupato* attesa = aperto->Attesa();
     const AttesaOccupato::Ambito ambito(attesa);
-    // A read the user gave up fails with that, not with the busy error.
-    const auto daMostrare = [attesa](const ErroreRuntime& e) { return attesa->Sostituto(e).value_or(e); };
+    // A read the user gave up fails with that, another program's lock naming who has the file open.
+    const auto daMostrare = [&aperto](const ErroreRuntime& e) { return aperto->ErroreDaMostrare(e).value_or(e); };
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
     if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

@@ -4,10 +4,12 @@
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/sessioniaperte.h"
 #include "platform/data/stessalibreriasqlite.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -154,9 +156,29 @@ bool AttesaOccupato::Limitata() const
     return ScrittureProprie().value(m_file) > 0;
 }
 
+bool AttesaOccupato::ScritturaDelloStessoProgramma() const
+{
+    const QMutexLocker blocco(&MutexScrittureProprie());
+    return ScrittureProprie().value(m_file) > (m_propria ? 1 : 0);
+}
+
+QList<AltraSessione> AttesaOccupato::SessioniSenzaAttesa()
+{
+    if (!m_db) return {};
+    m_senzaAttesa = true;
+    const auto fine = qScopeGuard([this] { m_senzaAttesa = false; });
+    return SessioniAperte(m_db);
+}
+
+void AttesaOccupato::RicordaAltri()
+{
+    for (const AltraPresenza& altra : m_presenza.Altri()->Ultime()) m_altriDellAttesa.insert(altra.nome, altra);
+}
+
 // Nothing may leave this function but its answer: SQLite called it.
 bool AttesaOccupato::Attendi(int volte)
 {
+    if (m_senzaAttesa) return false;
     if (volte == 0) {
         m_tempo.start();
         m_ultimoAvviso.invalidate();
@@ -166,6 +188,12 @@ bool AttesaOccupato::Attendi(int volte)
     }
     const qint64 trascorso = m_tempo.elapsed();
     if (Limitata()) {
+        try {
+            RicordaAltri();
+        } catch (const std::exception&) {
+            // Out of memory: the statement fails with the busy error, as at the end of the wait.
+            return false;
+        }
         if (trascorso >= m_limite) return false;
         sqlite3_sleep(int(std::min(PausaOccupato(volte), m_limite - trascorso)));
         return true;
@@ -175,6 +203,7 @@ bool AttesaOccupato::Attendi(int volte)
         // its periods later. The program's entry, where it keeps one, reads the
         // others every period already: no reading of the share here then.
         if (volte == 0 && !m_presenza.VocePropria()) AltriAlLavoro();
+        RicordaAltri();
         if (trascorso >= kAvvisoOccupatoMs
             && (!m_ultimoAvviso.isValid() || m_ultimoAvviso.hasExpired(kFettaOccupatoMs))) {
             m_ultimoAvviso.start();
@@ -223,11 +252,15 @@ void AttesaOccupato::FineAvviso()
 
 AttesaOccupato::Ambito::Ambito(AttesaOccupato* attesa) : m_attesa(attesa)
 {
-    // A notice left by a wait outside any call (a catalogue read) ends here.
-    if (m_attesa && m_attesa->m_ambiti++ == 0) m_attesa->FineAvviso();
+    if (!m_attesa || m_attesa->m_ambiti++ > 0) return;
+    // What a wait outside any call (a catalogue read) left ends here.
+    m_attesa->FineAvviso();
+    m_attesa->m_altriDellAttesa.clear();
 }
 
 AttesaOccupato::Ambito::~Ambito()
 {
-    if (m_attesa && --m_attesa->m_ambiti == 0) m_attesa->FineAvviso();
+    if (!m_attesa || --m_attesa->m_ambiti > 0) return;
+    m_attesa->FineAvviso();
+    m_attesa->m_altriDellAttesa.clear();
 }

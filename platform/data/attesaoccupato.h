@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/data/osservatorepresenze.h"
 #include "platform/util/errore.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class PresenzaFile;
 class QSqlDatabase;
+struct AltraSessione;
 struct sqlite3;
 
 // How the program shows that the company file is busy with another
@@ -101,6 +105,19 @@ public:
     // its place, when the user gave the wait up or the entries could not be
     // read; nothing otherwise. Asked once per failure.
     std::optional<ErroreRuntime> Sostituto(const ErroreRuntime& errore);
+    // The other programs' entries seen while the connection waited for
+    // another program's lock, since the outermost call on it began (Ambito),
+    // each as last seen: those a refusal names, also once removed as stale
+    // meanwhile (a writer stopped while it held the file).
+    QList<AltraPresenza> AltriDellAttesa() const { return m_altriDellAttesa.values(); }
+    // Whether another connection of this program has a write transaction
+    // open on the file: the lock this connection met may be its own program's.
+    bool ScritturaDelloStessoProgramma() const;
+    // The sessions recorded in the company and not ended (SessioniAperte),
+    // read on this connection at once: a lock it meets fails the read instead
+    // of being waited for. None where the connection runs on another SQLite
+    // library than the program's.
+    QList<AltraSessione> SessioniSenzaAttesa();
 
     // While one lives the calls on the connection run: when the outermost
     // one ends, a notice shown during it ends too (a wait that succeeded
@@ -122,6 +139,8 @@ private:
     bool Attendi(int volte);
     bool Limitata() const;
     bool AltriAlLavoro();
+    // Adds the others' entries as last read to those seen while waiting (AltriDellAttesa).
+    void RicordaAltri();
     void FineAvviso();
 
     sqlite3* m_db = nullptr;
@@ -138,4 +157,7 @@ private:
     bool m_avvisata = false;
     bool m_rinunciata = false;
     std::optional<ErroreRuntime> m_errore;
+    // Since the outermost call began: the entries seen while it waited, by name.
+    QHash<QString, AltraPresenza> m_altriDellAttesa;
+    bool m_senzaAttesa = false;  // SessioniSenzaAttesa reads: no wait at all
 };

@@ -127,9 +127,9 @@ auto Connessione::Sorvegliata(Azione azione)
     try {
         return azione();
     } catch (const ErroreRuntime& errore) {
-        if (m_verifica && errore.numero() != ErroriDb::ProgrammaTerminato) m_verifica->PrimaDiScrivere();
-        if (m_attesa) {
-            if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) throw *sostituto;
+        if (m_verifica && errore.numero() != ErroriDb::ProgrammaTerminato) m_verifica->DopoUnErrore(errore);
+        if (m_file) {
+            if (std::optional<ErroreRuntime> mostrato = m_file->ErroreDaMostrare(errore)) throw *mostrato;
         }
         throw;
     }

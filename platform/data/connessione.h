@@ -159,8 +159,11 @@ private:
     // Runs `azione`, a call that may run statements: a notice of a wait for
     // another program's write shown meanwhile ends with it, and its error is
     // the one its caller must see: the fence's, once the program was taken
-    // for ended (a commit whose pages landed after that fails as a disk
-    // error); the giving up of the wait, when the user gave it up.
+    // for ended (a commit whose journal another way rolled back meanwhile
+    // fails as a disk error: VerificaScritture::DopoUnErrore); then, on a
+    // company file, the one its opening gives (FileAperto::ErroreDaMostrare:
+    // the giving up of the wait, another program's lock naming who has the
+    // file open).
     template <typename Azione>
     auto Sorvegliata(Azione azione);
     // Marks what runs until the returned guard ends as a write, when

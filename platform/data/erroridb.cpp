@@ -7,8 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -89,12 +91,19 @@ long NumeroSqlite(int esteso, const QString& testo)
     }
 }
 
-long NumeroSqlite(const QSqlError& errore)
+// SQLite's extended result code of `errore`; none where the driver gave none.
+std::optional<int> EstesoSqlite(const QSqlError& errore)
 {
     bool ok = false;
     const int esteso = errore.nativeErrorCode().toInt(&ok);
-    if (!ok) return ErroriDb::Generico;
-    return NumeroSqlite(esteso, errore.databaseText());
+    return ok ? std::optional<int>(esteso) : std::nullopt;
+}
+
+// A read that must first roll back or recover what another program left
+// unfinished beside the file, on a connection that may not write it.
+bool ScritturaNonFinita(int esteso)
+{
+    return esteso == SQLITE_READONLY_ROLLBACK || esteso == SQLITE_READONLY_RECOVERY;
 }
 
 long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
@@ -160,8 +169,9 @@ ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const 
 {
     const QSqlError errore = query.lastError();
     if (dialetto == Dialetto::Sqlite) {
-        const long numero = NumeroSqlite(errore);
-        return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+        if (const std::optional<int> esteso = EstesoSqlite(errore))
+            return ErroreSqlite(*esteso, TestoErrore(errore), fonte);
+        return ErroreRuntime(ErroriDb::Generico, TestoErrore(errore), fonte);
     }
     const long numero = ConnessioneChiusa(query.driver()) ? ErroriDb::ConnessioneFallita
                                                           : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
@@ -176,13 +186,26 @@ ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dia
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte)
 {
     const long numero = NumeroSqlite(codice, testo);
+    if (ScritturaNonFinita(codice)) return ErroreRuntime(numero, TestoScritturaNonFinita(), fonte);
     return ErroreRuntime(numero, TestoPerUtente(numero, Dialetto::Sqlite, testo.trimmed()), fonte);
 }
 
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte)
 {
-    const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : ErroriDb::Generico;
-    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+    if (dialetto == Dialetto::Sqlite) {
+        if (const std::optional<int> esteso = EstesoSqlite(errore))
+            return ErroreSqlite(*esteso, TestoErrore(errore), fonte);
+        return ErroreRuntime(ErroriDb::Generico, TestoErrore(errore), fonte);
+    }
+    return ErroreRuntime(ErroriDb::Generico, TestoPerUtente(ErroriDb::Generico, dialetto, TestoErrore(errore)), fonte);
+}
+
+QString TestoScritturaNonFinita()
+{
+    return QStringLiteral(
+        "Il file dell'azienda non può essere letto: accanto al file c'è una scrittura non finita di un altro "
+        "programma, che solo un programma che può modificare l'azienda annulla. Aprire l'azienda da un "
+        "programma che può modificarla, poi ripetere l'operazione");
 }
 
 void ImpostaAllaConnessioneChiusa(std::function<void(const ErroreRuntime& errore)> gestore)

@@ -44,6 +44,10 @@ ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const 
 ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte);
 // The error of a statement SQLite failed with that (extended) result code and message.
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte);
+// The text of SolaLettura when a read meets what another program left
+// unfinished beside the file (a hot rollback journal, a log to recover) on a
+// connection that may not write the file, and so cannot roll it back.
+QString TestoScritturaNonFinita();
 // The error of a failed connection-level call (open, begin, commit).
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte);
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/util/errore.h"
+
+#include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AttesaOccupato;
+struct AltraSessione;
 class PresenzaFile;
 class QSqlDatabase;
 
@@ -31,6 +36,26 @@ public:
     // Installs the wait on `db`, just opened on the file, before its first read.
     void Attendi(const QSqlDatabase& db);
 
+    // Where a statement on the file failed with `errore`: the error the user
+    // must read in its place, nothing where `errore` says it already. The
+    // wait's own (AttesaOccupato::Sostituto: given up, the entries not
+    // read); the busy error of another program's lock naming the programs
+    // that have the file open (ErroreBloccato), from the entries seen while
+    // it waited and now and, where no entry names a program, from the
+    // sessions in the company, unless another connection of this program
+    // writes the file; on a file opened read-only because the program cannot
+    // write its entry, the read-only error saying so, naming the folder of
+    // the entries and the permission (MotivoSenzaVoce), and where a read met
+    // another program's unfinished write beside the file, that too. Asked
+    // once per failure, on the connection's thread.
+    std::optional<ErroreRuntime> ErroreDaMostrare(const ErroreRuntime& errore);
+    // The other programs whose session in the company is not ended while no
+    // entry of theirs is there as last read (a program stalled past its
+    // staleness, its entry removed, or killed before any take-over ended its
+    // session), each session once, for a refusal that no entry names: read at
+    // once, none where the file is held or the wait is not installed.
+    QList<AltraSessione> SessioniSenzaVoce() const;
+
     // The file as the opening was given it, made absolute.
     const QString& File() const { return m_file; }
     // Whether the file lies on a network file system.
@@ -46,6 +71,8 @@ public:
     AttesaOccupato* Attesa() const { return m_attesa.get(); }
 
 private:
+    std::optional<ErroreRuntime> SolaLetturaSenzaVoce(const ErroreRuntime& errore) const;
+
     QString m_file;
     bool m_rete = false;
     bool m_scrivibile = false;

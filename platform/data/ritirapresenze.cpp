@@ -111,6 +111,42 @@ bool SvuotaERilascia(const std::optional<QList<DescrittoreDaRitirare>>& trovati)
 // How often the entry may be found written again before its removal gives up.
 constexpr int kTentativiRitiro = 5;
 
+// What the thread of RitiraPresenze shares with the program, which may stop
+// waiting for it.
+struct StatoRitiro {
+    std::mutex mutex;
+    std::condition_variable fine;
+    bool finito = false;
+    // The program no longer waits, and has said which entries stay: the thread removes none from then on.
+    bool abbandonato = false;
+    QString inRimozione;  // the file whose entry the thread is removing this moment
+    QStringList tolte;    // the files whose entry is gone for good
+    QStringList rimaste;
+};
+
+// Removes this program's entry `nome` from `cartella` (of the company file
+// `file`), unless the program stopped waiting: then it removes nothing, and
+// fails with ECANCELED.
+bool Rimuovi(StatoRitiro& stato, const QString& file, const QString& cartella, const QString& nome)
+{
+    {
+        const std::lock_guard blocco(stato.mutex);
+        if (stato.abbandonato) {
+            errno = ECANCELED;
+            return false;
+        }
+        stato.inRimozione = file;
+    }
+    const bool rimossa = RimuoviPresenza(cartella, nome);
+    const int codice = errno;
+    {
+        const std::lock_guard blocco(stato.mutex);
+        stato.inRimozione.clear();
+    }
+    errno = codice;
+    return rimossa;
+}
+
 // Removes this program's entry on `presenza.file` for good: true once it is
 // gone and no write of it is under way or can come. The entry is published
 // first: its write waits for a rewrite under way, and it raises, writing
@@ -120,8 +156,9 @@ constexpr int kTentativiRitiro = 5;
 // writes it once more, removes it, and publishes it again, which finds it
 // gone and takes the program for ended; a rewrite that began before the
 // removal may have put it back meanwhile, and the round starts again. An
-// entry already gone was removed by another program as stale.
-bool TogliVoce(const PresenzaSulFile& presenza)
+// entry already gone was removed by another program as stale. Once the
+// program stopped waiting nothing is removed any more (Rimuovi).
+bool TogliVoce(StatoRitiro& stato, const PresenzaSulFile& presenza)
 {
     const QString cartella = PresenzaPropria::Cartella(presenza.file);
     const QString& nome = presenza.voce->Nome();
@@ -131,43 +168,30 @@ bool TogliVoce(const PresenzaSulFile& presenza)
         } catch (const ErroreRuntime&) {
             // Another failure (the share refused the write) leaves the rewrites going on.
             if (!presenza.voce->Terminata()) return false;
-            return RimuoviPresenza(cartella, nome) || errno == ENOENT;
+            return Rimuovi(stato, presenza.file, cartella, nome) || errno == ENOENT;
         }
-        if (!RimuoviPresenza(cartella, nome) && errno != ENOENT) return false;
+        if (!Rimuovi(stato, presenza.file, cartella, nome) && errno != ENOENT) return false;
     }
     return false;
 }
 
-// What the thread of RitiraPresenze shares with the program, which may stop
-// waiting for it.
-struct StatoRitiro {
-    std::mutex mutex;
-    std::condition_variable fine;
-    bool finito = false;
-    bool abbandonato = false;
-    QStringList rimaste;
-};
-
 }  // namespace
 
-QStringList RitiraPresenze(std::chrono::milliseconds attesa)
+PresenzeRimaste RitiraPresenze(std::chrono::milliseconds attesa)
 {
     const QList<PresenzaSulFile> presenze = PresenzaFile::DelProgramma();
-    QStringList conVoce;
-    for (const PresenzaSulFile& presenza : presenze)
-        if (presenza.voce) conVoce << presenza.file;
     auto stato = std::make_shared<StatoRitiro>();
     std::thread([stato, presenze] {
         const bool svuotato = SvuotaERilascia(DescrittoriDaRitirare(presenze));
         QStringList rimaste;
         for (const PresenzaSulFile& presenza : presenze) {
             if (!presenza.voce) continue;
-            {
-                const std::lock_guard blocco(stato->mutex);
-                // The program no longer waits: it has said that the entry stays.
-                if (stato->abbandonato) return;
+            if (!svuotato || !TogliVoce(*stato, presenza)) {
+                rimaste << presenza.file;
+                continue;
             }
-            if (!svuotato || !TogliVoce(presenza)) rimaste << presenza.file;
+            const std::lock_guard blocco(stato->mutex);
+            stato->tolte << presenza.file;
         }
         const std::lock_guard blocco(stato->mutex);
         stato->rimaste = rimaste;
@@ -175,9 +199,16 @@ QStringList RitiraPresenze(std::chrono::milliseconds attesa)
         stato->fine.notify_all();
     }).detach();
     std::unique_lock blocco(stato->mutex);
-    if (stato->fine.wait_for(blocco, attesa, [&stato] { return stato->finito; })) return stato->rimaste;
+    if (stato->fine.wait_for(blocco, attesa, [&stato] { return stato->finito; })) return {.rimaste = stato->rimaste};
+    // From now on the thread removes nothing: each entry not yet gone stays,
+    // but the one whose removal is under way, which may still go.
     stato->abbandonato = true;
-    return conVoce;
+    PresenzeRimaste esito;
+    for (const PresenzaSulFile& presenza : presenze) {
+        if (!presenza.voce || stato->tolte.contains(presenza.file)) continue;
+        (presenza.file == stato->inRimozione ? esito.forse : esito.rimaste) << presenza.file;
+    }
+    return esito;
 }
 
 SvuotamentoGuasto::SvuotamentoGuasto(int millisecondi) : m_attesa(GuastoSvuotamento(), millisecondi) {}

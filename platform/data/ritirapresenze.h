@@ -24,9 +24,18 @@
 //
 // The entries are removed only when every step succeeded within `attesa`.
 // The steps run on a thread of their own, so that a share that does not
-// answer keeps the program `attesa` at most. Returns the company files whose
-// entry stays: the administrator must remove it (ComandoTogliPresenze).
-QStringList RitiraPresenze(std::chrono::milliseconds attesa);
+// answer keeps the program `attesa` at most; once the program stopped
+// waiting, that thread removes no entry any more, so that what it is told
+// stays, stays (the programs of this computer remove it once they find this
+// one ended; from elsewhere the administrator, ComandoTogliPresenze).
+struct PresenzeRimaste {
+    // The company files whose entry stays.
+    QStringList rimaste = QStringList();
+    // Those whose entry was being removed when the program stopped waiting,
+    // the removal still hanging on the share: it may stay or go.
+    QStringList forse = QStringList();
+};
+PresenzeRimaste RitiraPresenze(std::chrono::milliseconds attesa);
 
 // For the tests: while it lives, the sync of every descriptor RitiraPresenze
 // flushes waits `millisecondi` and then fails, as on a share that does not

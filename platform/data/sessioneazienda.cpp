@@ -8,6 +8,7 @@
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
+#include "platform/util/errore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -113,6 +114,22 @@ ErroreRuntime SessioneAzienda::ErroreTermine() const
     return m_voce->ErroreTermine();
 }
 
+bool SessioneAzienda::VoceTolta() const
+{
+    return m_voce && !QFileInfo::exists(m_cartella + u'/' + m_voce->Nome());
+}
+
+void SessioneAzienda::DopoUnErrore(const ErroreRuntime& errore)
+{
+    PrimaDiScrivere();
+    const long numero = errore.numero();
+    const bool delFile = numero == ErroriDb::ErroreDisco || numero == ErroriDb::FileNonTrovato
+                         || numero == ErroriDb::FormatoNonRiconosciuto;
+    if (!delFile || !Registrata() || !RecintoAttivo() || !VoceTolta()) return;
+    m_terminata = true;
+    throw ErroreProgrammaTerminato();
+}
+
 void SessioneAzienda::Verifica()
 {
     if (!Registrata()) return;
@@ -122,7 +139,7 @@ void SessioneAzienda::Verifica()
         // there and rewritten on time; a stall the others took for an end
         // shows there (presenzapropria.h).
         PrimaDiScrivere();
-        if (RecintoAttivo() && m_voce && !QFileInfo::exists(m_cartella + u'/' + m_voce->Nome())) {
+        if (RecintoAttivo() && VoceTolta()) {
             m_terminata = true;
             throw ErroreProgrammaTerminato();
         }
@@ -215,9 +232,10 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
             scritto = chi;
         }
         const QList<QVariant> titolare = m_connessione.LeggiRiga(
-            QStringLiteral("SELECT s.Utente, s.Postazione, s.Host FROM PreseSessioni p JOIN SessioniAzienda s ON "
-                           "s.IdSessione = p.IdSessione WHERE p.Chiave = ? AND p.IdSessione <> ? AND s.Terminata "
-                           "IS NULL"),
+            QStringLiteral(
+                "SELECT s.Utente, s.Postazione, s.Host, s.Voce FROM PreseSessioni p JOIN SessioniAzienda s ON "
+                "s.IdSessione = p.IdSessione WHERE p.Chiave = ? AND p.IdSessione <> ? AND s.Terminata "
+                "IS NULL"),
             {chiave, m_id});
         if (titolare.isEmpty()) {
             Esegui(QStringLiteral("INSERT OR IGNORE INTO PreseSessioni (Chiave, IdSessione) VALUES (?, ?)"),
@@ -225,7 +243,8 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
         } else {
             altra = AltraSessione{.utente = titolare.value(0).toString(),
                                   .postazione = titolare.value(1).toString(),
-                                  .host = titolare.value(2).toString()};
+                                  .host = titolare.value(2).toString(),
+                                  .voce = titolare.value(3).toString()};
         }
     });
     m_chi = scritto;

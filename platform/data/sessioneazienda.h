@@ -20,11 +20,12 @@ struct AltraPresenza;
 // The tables of the sessions: the program's own bookkeeping, no company data.
 const QStringList& TabelleDelleSessioni();
 
-// Another program's session that holds a key, as its row names it.
+// Another program's session (one that holds a key, or one not ended), as its row names it.
 struct AltraSessione {
     QString utente;
     QString postazione;
     QString host;
+    QString voce;  // the name of its program's presence entry
 };
 
 // The session of one opening of a company file (SQLite) by a program that
@@ -86,6 +87,12 @@ public:
     // when the program is known to have been taken for ended (its entry told
     // it, or a check found its session ended).
     void PrimaDiScrivere() override;
+    // After a failed statement: PrimaDiScrivere, and for a failure of the
+    // file (a disk error, a file gone or damaged) the fence's error when the
+    // program's entry is gone: a program woken inside its write, its entry
+    // removed meanwhile, meets such a failure before its own rewrite of the
+    // entry, a period later, tells it that it was taken for ended.
+    void DopoUnErrore(const ErroreRuntime& errore) override;
     // Inside the write transaction just begun on the connection: raises the
     // fence's error when the session was ended or its row is gone. Where the
     // row is not yet written, writes it, unless the program's entry is gone
@@ -118,6 +125,8 @@ private:
 
     // Writes the session's row, in the write transaction open on the connection.
     void Scrivi();
+    // Whether the program's entry, which it keeps, is found gone from its folder now.
+    bool VoceTolta() const;
     void TerminaAbbandonateQui();
     void AttendiVociDecise();
     // The presence entries read now, by name: those of the programs taken as

@@ -10,14 +10,17 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
 #include "platform/data/recinto.h"
 #include "platform/data/stessalibreriasqlite.h"
 #include "tests/data/filemovimenti.h"
+#include "tests/support/comealtroutente.h"
 #include "tests/support/erroredi.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -306,8 +309,8 @@ TEST_F(AttesaLetture, UnaLetturaNonAttendeUnaScritturaDelloStessoProgramma)
 // A writer killed while it holds the file leaves no lock: the read waiting
 // for it goes on at once and finds its work rolled back. A writer stopped
 // while it holds the file keeps it, but its entry goes stale: the read stops
-// waiting once the busy timeout has passed, with the busy error, and reads
-// again once the writer is gone.
+// waiting once the busy timeout has passed, with the busy error naming the
+// writer, and reads again once the writer is gone.
 TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
 {
     for (const int segnale : {SIGKILL, SIGSTOP}) {
@@ -340,7 +343,9 @@ TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
             EXPECT_LT(attesa, 4500);
         } else {
             EXPECT_EQ(errore, ErroriDb::DatiBloccati);
-            EXPECT_EQ(testo.toStdString(), "Database bloccato da un altro programma");
+            // Named from its entry as the read saw it while waiting, removed as stale since.
+            EXPECT_EQ(testo, QStringLiteral("Database bloccato da un altro programma (postazione %1, questo computer)")
+                                 .arg(QuestoProcesso().host));
             EXPECT_GE(attesa, 4500);
             EXPECT_LT(attesa, 15000);
             ::kill(pid, SIGKILL);
@@ -354,28 +359,44 @@ TEST_F(AttesaLetture, UnoScrittoreFermoOUccisoNonFaAttendereSempre)
 // A program taken for ended while a transaction of its own was open: a
 // statement or a commit that fails then (its pages landed after the others
 // took it over, and SQLite reports a disk error) fails with the fence's
-// error, which tells the user what happened and what to do. A program that
-// runs on sees the disk error as it is.
+// error, which tells the user what happened and what to do; so also where
+// its entry was removed a moment ago (by another program, or by the
+// administrator) and its own rewrite of the entry, a period later, has not
+// yet found out. A program that runs on sees the disk error as it is.
 TEST_F(AttesaLetture, UnProgrammaTerminatoNonDiceCheIlDiscoSiERotto)
 {
-    const PeriodoPresenzeSimulato periodo(50);
     const auto ErroreDelDisco = [] { throw ErroreRuntime(ErroriDb::ErroreDisco, QStringLiteral("disk I/O error")); };
-    for (const bool terminato : {true, false}) {
+    enum class Stato { Terminato, VoceAppenaTolta, InVita };
+    const struct {
+        const char* nome;
+        Stato stato;
+        int periodo;  // of the presence entries
+    } casi[] = {
+        {"terminato", Stato::Terminato, 50},
+        // A period far longer than the test: nothing of the entry's own tells it.
+        {"voce appena tolta", Stato::VoceAppenaTolta, 600000},
+        {"in vita", Stato::InVita, 50},
+    };
+    for (const auto& caso : casi) {
         for (const bool allaConferma : {false, true}) {
-            SCOPED_TRACE(std::string(terminato ? "terminato" : "in vita")
-                         + (allaConferma ? ", conferma" : ", scrittura"));
+            SCOPED_TRACE(std::string(caso.nome) + (allaConferma ? ", conferma" : ", scrittura"));
+            const PeriodoPresenzeSimulato periodo(caso.periodo);
             DbAzienda db;
             const QString conn = db.ApriConnessione(File());
             db.BeginTrans(conn);
             db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
                                {900001, QStringLiteral("prima dell'arresto")});
-            if (terminato) {
+            if (caso.stato != Stato::InVita) {
                 const QString cartella = PresenzaPropria::Cartella(File());
                 for (const QString& voce : QDir(cartella).entryList(QDir::Files))
                     ASSERT_TRUE(QFile::remove(cartella + u'/' + voce));
+            }
+            if (caso.stato == Stato::Terminato) {
                 QDeadlineTimer limite(5000);
                 while (!db.ProgrammaTerminato(conn) && !limite.hasExpired()) QThread::msleep(10);
                 ASSERT_TRUE(db.ProgrammaTerminato(conn));
+            } else {
+                ASSERT_FALSE(db.ProgrammaTerminato(conn));
             }
             (allaConferma ? PrimaDellaConferma : PrimaDellaScrittura) = ErroreDelDisco;
             const long errore = ErroreDi([&] {
@@ -386,11 +407,60 @@ TEST_F(AttesaLetture, UnProgrammaTerminatoNonDiceCheIlDiscoSiERotto)
             });
             PrimaDellaConferma = nullptr;
             PrimaDellaScrittura = nullptr;
-            EXPECT_EQ(errore, terminato ? ErroriDb::ProgrammaTerminato : ErroriDb::ErroreDisco);
+            EXPECT_EQ(errore, caso.stato == Stato::InVita ? ErroriDb::ErroreDisco : ErroriDb::ProgrammaTerminato);
+            // Taken for ended, it stops: the program's watch sees it from then on.
+            EXPECT_EQ(db.ProgrammaTerminato(conn), caso.stato != Stato::InVita);
             db.Rollback(conn);
             db.ChiudiConnessione(conn);
         }
     }
+}
+
+// A program that cannot write its presence entry (the folder of the entries
+// not writable for its user, the company file itself writable) opens the
+// company read-only. Beside another program stopped inside its write, which
+// holds the file, it is refused with the busy error naming that program;
+// once that program is killed, its rollback journal is left beside the file,
+// and SQLite refuses the read-only opening's read, which cannot roll it back:
+// the refusal says so, and why this program only reads (the folder and the
+// permission), never that the company file cannot be written. A program
+// that can write rolls the killed writer's journal back.
+TEST_F(AttesaLetture, SenzaPresenzaLaScritturaNonFinitaNonSembraUnFileProtetto)
+{
+    ASSERT_TRUE(QFile::setPermissions(Cartella(), QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(File(), QFileDevice::Permissions(0x6666)));
+    QProcess& scrittore = AvviaScrittore(120000);
+    const auto pid = static_cast<pid_t>(scrittore.processId());
+    const QString presenze = PresenzaPropria::Cartella(File());
+    ASSERT_TRUE(QFile::setPermissions(presenze, QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(QFileInfo::exists(File() + QStringLiteral("-journal")));
+    const QString ucciso =
+        QStringLiteral(
+            "3027 L'azienda non si può leggere: accanto al file c'è una scrittura non finita di un altro programma, "
+            "che solo un programma che può modificare l'azienda annulla, e questo programma la apre in sola lettura: "
+            "questo programma non può scrivere nella cartella '%1', dove ogni programma che modifica l'azienda lascia "
+            "la "
+            "propria presenza perché gli altri lo vedano: serve il permesso di scrittura su quella cartella per ogni "
+            "utente dell'azienda.")
+            .arg(presenze);
+    const QString fermo =
+        QStringLiteral("3260 Database bloccato da un altro programma (postazione %1, questo computer)")
+            .arg(QuestoProcesso().host);
+    for (const int segnale : {SIGSTOP, SIGKILL}) {
+        SCOPED_TRACE(segnale == SIGKILL ? "ucciso" : "fermato");
+        ::kill(pid, segnale);
+        if (segnale == SIGKILL) {
+            EXPECT_TRUE(scrittore.waitForFinished(30000));
+        }
+        const ComeAltroUtente utente;
+        DbAzienda db;
+        EXPECT_EQ(RifiutoDi([&] { db.ChiudiConnessione(db.ApriConnessione(File())); }).toStdString(),
+                  (segnale == SIGKILL ? ucciso : fermo).toStdString());
+    }
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(File());
+    EXPECT_EQ(Riscritte(db, conn), 0);
+    db.ChiudiConnessione(conn);
 }
 
 }  // namespace

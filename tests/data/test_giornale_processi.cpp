@@ -7,6 +7,7 @@
 #include "platform/util/errore.h"
 #include "tests/data/filemovimenti.h"
 #include "tests/data/tabelleprova.h"
+#include "tests/support/comealtroutente.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -220,29 +221,6 @@ TEST_F(GiornaleTraProgrammi, IlRegistroPerLAggiornamentoSoloSenzaAltriProgrammi)
     EXPECT_FALSE(Compagni());
 }
 
-// While it lives, the process checks permissions as an ordinary user would
-// (a test run as root would otherwise write anything).
-class ComeUtenteQualsiasi {
-public:
-    ComeUtenteQualsiasi() : m_root(::geteuid() == 0)
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~ComeUtenteQualsiasi()
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    ComeUtenteQualsiasi(const ComeUtenteQualsiasi&) = delete;
-    ComeUtenteQualsiasi& operator=(const ComeUtenteQualsiasi&) = delete;
-
-private:
-    bool m_root;
-};
-
 // A company that cannot be written (the file, or its folder) is read, and
 // nothing is created beside it: a write is refused in Italian with its number.
 // A program asked to read only a file it could write still removes the log's
@@ -276,7 +254,7 @@ TEST_F(GiornaleTraProgrammi, UnaziendaNonScrivibileSiLeggeSenzaCreareCompagni)
         ASSERT_TRUE(QFile::setPermissions(File(), c.file));
         ASSERT_TRUE(QFile::setPermissions(Cartella(), c.cartella));
         {
-            const ComeUtenteQualsiasi utente;
+            const ComeAltroUtente utente;
             DbAzienda db;
             const QString conn = db.ApriConnessione(File());
             QSqlQuery q(db.Database(conn));

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +56,9 @@ TEST_F(RitiroPresenze, RilasciaIDescrittoriETogliLaVoce)
     ASSERT_EQ(Voci(), 1);
     // The presence's own, the connection's and its journal's at least.
     ASSERT_GE(DescrittoriSulFile(m_file).count(u'\n'), 2) << DescrittoriSulFile(m_file).toStdString();
-    EXPECT_EQ(RitiraPresenze(std::chrono::milliseconds(2000)), QStringList());
+    const PresenzeRimaste rimaste = RitiraPresenze(std::chrono::milliseconds(2000));
+    EXPECT_EQ(rimaste.rimaste, QStringList());
+    EXPECT_EQ(rimaste.forse, QStringList());
     EXPECT_EQ(Voci(), 0);
     // Only the presence's own descriptor, which holds the lock the entry spoke of until it went.
     EXPECT_EQ(DescrittoriSulFile(m_file).toStdString(), m_file.toStdString());
@@ -68,10 +71,23 @@ TEST_F(RitiroPresenze, UnoSvuotamentoFallitoOBloccatoLasciaLaVoce)
         const SvuotamentoGuasto guasto(attesa);
         QElapsedTimer tempo;
         tempo.start();
-        EXPECT_EQ(RitiraPresenze(std::chrono::milliseconds(300)), QStringList{m_file});
+        EXPECT_EQ(RitiraPresenze(std::chrono::milliseconds(300)).rimaste, QStringList{m_file});
         EXPECT_LT(tempo.elapsed(), 2000);
         EXPECT_EQ(Voci(), 1);
     }
+}
+
+// The removal itself outlasts the wait (its last write of the entry waits for
+// a rewrite that hangs on the share): the program says that the entry stays,
+// and once the share answers nothing of the program removes it any more.
+TEST_F(RitiroPresenze, DettaRimastaLaVoceNonSiTogliePiu)
+{
+    const RiscritturaPresenzaSospesa sospesa(1500);
+    const PresenzeRimaste rimaste = RitiraPresenze(std::chrono::milliseconds(300));
+    EXPECT_EQ(rimaste.rimaste, QStringList{m_file});
+    EXPECT_EQ(rimaste.forse, QStringList());
+    QThread::msleep(3000);
+    EXPECT_EQ(Voci(), 1);
 }
 
 }  // namespace

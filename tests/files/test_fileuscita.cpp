@@ -1,5 +1,6 @@
 #include "frame/files/fileuscita.h"
 #include "platform/util/errore.h"
+#include "tests/support/comealtroutente.h"
 #include "tests/support/fileprova.h"
 
 #include <QDateTime>
@@ -135,29 +136,6 @@ TEST(FileUscita, CartellaMancante)
     }
 }
 
-// Root writes in any folder: while it lives, the test runs with the rights of
-// an ordinary user ("nobody").
-class SenzaPrivilegi {
-public:
-    SenzaPrivilegi() : m_root(::geteuid() == 0)
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~SenzaPrivilegi()
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    SenzaPrivilegi(const SenzaPrivilegi&) = delete;
-    SenzaPrivilegi& operator=(const SenzaPrivilegi&) = delete;
-
-private:
-    bool m_root;
-};
-
 // A folder that cannot be written is named with the file and the reason,
 // under the error number of a file that cannot be written; nothing is left in it.
 TEST(FileUscita, CartellaNonScrivibileNominata)
@@ -171,7 +149,7 @@ TEST(FileUscita, CartellaNonScrivibileNominata)
     ASSERT_TRUE(QFile::setPermissions(cartella, lettura));
     const QString file = cartella + QStringLiteral("/Mov1.txt");
     {
-        SenzaPrivilegi utente;
+        ComeAltroUtente utente;
         try {
             FileUscita f(file, false);
             ADD_FAILURE() << "file creato in una cartella in sola lettura";

@@ -3,6 +3,8 @@
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "tests/support/aziendasufile.h"
+#include "tests/support/comealtroutente.h"
+#include "tests/support/erroredi.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs as a user with no rights of its own (root writes any file whatever its
-// permissions), for the life of the value.
-class ComeAltroUtente {
-public:
-    ComeAltroUtente() : m_root(::geteuid() == 0)
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~ComeAltroUtente()
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    ComeAltroUtente(const ComeAltroUtente&) = delete;
-    ComeAltroUtente& operator=(const ComeAltroUtente&) = delete;
-
-private:
-    bool m_root;
-};
 
 // A company file that cannot be written, or whose folder cannot be, or
 // beside which the program cannot write its presence entry, or whose
@@ -92,12 +71,17 @@ TEST(MotivoSolaLettura, FileCartellaEConnessioneInSolaLettura)
             EXPECT_EQ(MotivoSolaLettura(contesto),
                       QString::fromUtf8(c.motivo).replace(QStringLiteral("<presenze>"), presenze));
             if (c.presenzeChiuse) {
-                // It reads the company as it stands, and writes nothing.
+                // It reads the company as it stands, and writes nothing: a write
+                // that reaches the file says why, not that the file is protected.
                 EXPECT_GT(db.LeggiRigaConValori(conn, QStringLiteral("SELECT count(*) FROM sqlite_master"), {})
                               .value(0)
                               .toInt(),
                           0);
-                EXPECT_THROW(db.Execute(conn, QStringLiteral("CREATE TABLE Prova (Numero INTEGER)")), ErroreRuntime);
+                EXPECT_EQ(
+                    RifiutoDi([&] {
+                        db.Execute(conn, QStringLiteral("CREATE TABLE Prova (Numero INTEGER)"));
+                    }).toStdString(),
+                    ("3027 L'azienda è aperta in sola lettura: " + MotivoSolaLettura(contesto) + u'.').toStdString());
             }
             db.ChiudiConnessione(conn);
         }

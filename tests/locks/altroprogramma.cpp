@@ -1,5 +1,6 @@
 #include "tests/locks/altroprogramma.h"
 
+#include <csignal>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,4 +72,9 @@ void AltroProgramma::Uccidi()
     if (m_processo.state() == QProcess::NotRunning) return;
     m_processo.kill();
     m_processo.waitForFinished(30000);
+}
+
+void AltroProgramma::Riprendi()
+{
+    if (m_processo.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(m_processo.processId()), SIGCONT);
 }

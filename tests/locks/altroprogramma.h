@@ -57,6 +57,8 @@ public:
     // Ends it as a program that closes the company (the end of its input).
     void Termina();
     void Uccidi();
+    // Lets it go on after "fermati" (SIGCONT).
+    void Riprendi();
 
 private:
     QProcess m_processo;

@@ -1,6 +1,8 @@
 #include "tests/locks/cartellacondivisa.h"
 
 #include "platform/data/processopresente.h"
+#include "platform/data/sessioneazienda.h"
+#include "schema/schema.h"
 #include "tests/locks/altroprogramma.h"
 
 #include <QDeadlineTimer>
@@ -36,6 +38,19 @@ QString GiornaleDelFile(const QString& file)
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<illeggibile>");
     const QByteArray testata = f.read(20);
     return testata.size() == 20 && testata.at(18) == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
+}
+
+void SessioniNelFile(const ContestoAzienda& contesto)
+{
+    for (const QString& istruzione : IstruzioniSchemaAzienda(Dialetto::Sqlite))
+        for (const QString& tabella : TabelleDelleSessioni())
+            if (istruzione.contains(QStringLiteral("CREATE TABLE ") + tabella + u' ', Qt::CaseInsensitive))
+                contesto.db->Execute(contesto.connessione, istruzione);
+    contesto.db->EseguiConValori(
+        contesto.connessione,
+        QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora) VALUES ('F', 2024, 1, 'DEMO', "
+                       "'0', ?)"),
+        {kOraProva});
 }
 
 void CartellaCondivisa::SetUp()

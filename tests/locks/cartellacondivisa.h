@@ -24,6 +24,11 @@ QString Comando(const char* comando, int numReg);
 bool Entro(int millisecondi, const std::function<bool()>& condizione);
 // The journal written in the file's header: "wal" or "rollback".
 QString GiornaleDelFile(const QString& file);
+// The programs' sessions in the company file of `contesto`, with the schema's
+// own statements for their tables: the sessions and claims of the programs
+// that open the file from now on are recorded there too (sessioneazienda.h).
+// A row of the journal for them to claim and write.
+void SessioniNelFile(const ContestoAzienda& contesto);
 
 // A company file on the rollback journal (as one in a shared folder runs), in
 // a folder every user may write, with the table of the journal; this test

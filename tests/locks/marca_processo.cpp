@@ -13,16 +13,24 @@
 //   vita <tipo> <anno> <numero>     how this program sees the row: "ferma", "incorso" or "incerta"
 //   fase <tipo> <anno> <numero> <f> writes phase <f> on the row: "scritta", "senzariga", or
 //                                   "fallita <error number>"
+//   scrivi <tipo> <anno> <numero>   begins a transaction and writes the row in it, holding the
+//                                   company's write lock until "conferma": "scrive", or
+//                                   "fallita <error number>"
+//   conferma                        commits it: "confermata", or "fallita <error number>"
+//   fermati                         answers "fermo" and stops itself (SIGSTOP), as a program
+//                                   whose machine was suspended, until it is sent SIGCONT
 // and ends at the end of its input.
 #include "frame/locks/fasi.h"
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
+#include "platform/util/errore.h"
 #include "tests/locks/altroprogramma.h"
 #include "tests/support/programmafiglio.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
+#include <csignal>
 #include <list>
 
 namespace {
@@ -85,6 +93,25 @@ int main(int argc, char** argv)
             Rispondi(fase.Scritta()                       ? "scritta"
                      : fase.esito == EsitoFase::SenzaRiga ? "senzariga"
                                                           : qPrintable(QStringLiteral("fallita %1").arg(fase.numero)));
+        } else if (comando == u"scrivi" || comando == u"conferma") {
+            try {
+                if (comando == u"conferma") {
+                    contesto.db->CommitTrans(contesto.connessione);
+                    Rispondi("confermata");
+                    continue;
+                }
+                contesto.db->BeginTrans(contesto.connessione);
+                contesto.db->EseguiConValori(contesto.connessione,
+                                             QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Ora) "
+                                                            "VALUES (?, ?, ?, ?)"),
+                                             {voce.tipo, voce.anno, qlonglong(voce.numReg), voce.ora});
+                Rispondi("scrive");
+            } catch (const ErroreRuntime& errore) {
+                Rispondi(qPrintable(QStringLiteral("fallita %1").arg(errore.numero())));
+            }
+        } else if (comando == u"fermati") {
+            Rispondi("fermo");
+            std::raise(SIGSTOP);
         } else {
             return 2;
         }

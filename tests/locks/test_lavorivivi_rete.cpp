@@ -12,6 +12,7 @@
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/processopresente.h"
 #include "platform/data/sessioneazienda.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
@@ -75,6 +76,23 @@ TEST_F(CartellaCondivisa, IlLavoroDiUnProgrammaInReteEInCorsoFinoAllaSuaMorte)
     EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 2);
 }
 
+// A program with this computer's host name that runs in another system (a
+// container, another process space) is not on this machine for the
+// refusal: its processes are not this one's to see.
+TEST_F(CartellaCondivisa, LoStessoNomeDiComputerInUnAltroSistemaEUnAltraPostazione)
+{
+    AltroProgramma altro(File(), {.utente = QStringLiteral("Niccolò D'Amico"),
+                                  .postazione = QStringLiteral("UFFICIO-2"),
+                                  .diRete = true,
+                                  .macchina = QuestoProcesso().host});
+    ASSERT_EQ(altro.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
+    const PresaLavoro presa(Contesto(), Voce(45));
+    EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
+    ASSERT_TRUE(presa.Titolare());
+    EXPECT_EQ(presa.Titolare()->postazione, QStringLiteral("UFFICIO-2"));
+    EXPECT_FALSE(presa.Titolare()->stessaMacchina);
+}
+
 // A program on the machine that holds the file and one on a network folder
 // claim the same rows at the same moment: never both get one.
 TEST_F(CartellaCondivisa, DuePreseInsiemeSullaStessaRigaNonProcedonoEntrambe)
@@ -93,23 +111,6 @@ TEST_F(CartellaCondivisa, DuePreseInsiemeSullaStessaRigaNonProcedonoEntrambe)
         ASSERT_EQ(locale.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
         ASSERT_EQ(rete.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
     }
-}
-
-// The programs' sessions in the company file, with the schema's own
-// statements for their tables: the claims of the programs that open the file
-// from now on are recorded there too (sessioneazienda.h). A row of the journal
-// for them to claim and write.
-void SessioniNelFile(const ContestoAzienda& contesto)
-{
-    for (const QString& istruzione : IstruzioniSchemaAzienda(Dialetto::Sqlite))
-        for (const QString& tabella : TabelleDelleSessioni())
-            if (istruzione.contains(QStringLiteral("CREATE TABLE ") + tabella + u' ', Qt::CaseInsensitive))
-                contesto.db->Execute(contesto.connessione, istruzione);
-    contesto.db->EseguiConValori(
-        contesto.connessione,
-        QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora) VALUES ('F', 2024, 1, 'DEMO', "
-                       "'0', ?)"),
-        {kOraProva});
 }
 
 // A program on a network folder whose share keeps showing it the folder of

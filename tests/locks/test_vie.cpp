@@ -35,18 +35,6 @@
 
 namespace {
 
-// The description of the ErroreRuntime `azione` raises, with its number in
-// front; empty when it raises none.
-QString Rifiuto(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const ErroreRuntime& e) {
-        return QString::number(e.numero()) + u' ' + e.descrizione();
-    }
-    return {};
-}
-
 // How the other program reaches the file, simulated: its machine, and
 // whether its share carries the locks; none: this test program on the local path.
 struct Lato {
@@ -106,7 +94,7 @@ TEST_F(CartellaCondivisa, UnaViaSenzaBlocchiNonSiApreAccantoAUnAltraVia)
             secondo.emplace(File(), Opzioni(*caso.secondo));
             esito = secondo->Avvio() == u"pronto" ? QString() : secondo->Avvio();
         } else {
-            esito = Rifiuto([&] { Riapri(); });
+            esito = RifiutoDi([&] { Riapri(); });
         }
         if (caso.rifiutato) {
             EXPECT_TRUE(esito.startsWith(QStringLiteral("rifiutata 3260 "))
@@ -139,7 +127,7 @@ TEST_F(CartellaCondivisa, UnaVoceFermaSenzaBlocchiNonSiPrendePerFinita)
     // Five of its periods and more: any other entry would be stale by now.
     QThread::msleep(2500);
     for (int volta = 0; volta < 2; ++volta) {
-        const QString esito = Rifiuto([&] { Riapri(); });
+        const QString esito = RifiutoDi([&] { Riapri(); });
         EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
         EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione VERDI-PC"))) << esito.toStdString();
     }
@@ -155,7 +143,7 @@ TEST_F(CartellaCondivisa, UnaVoceFermaSenzaBlocchiNonSiPrendePerFinita)
     ASSERT_EQ(voci.size(), 1);
     ASSERT_TRUE(RimuoviPresenza(cartella, voci.first()));
     EXPECT_FALSE(QFileInfo::exists(cartella));
-    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    EXPECT_TRUE(RifiutoDi([&] { Riapri(); }).isEmpty());
 }
 
 // The same with real mounts: a program through a bindfs mount beside this
@@ -182,7 +170,7 @@ TEST_F(CartellaCondivisa, SuUnMontaggioFuseSiLavoraDaUnaViaAllaVolta)
     Chiudi();
     AltroProgramma rete(suMontaggio, verdi);
     ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
-    const QString esito = Rifiuto([&] { Riapri(); });
+    const QString esito = RifiutoDi([&] { Riapri(); });
     EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
     EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione UFF-2"))) << esito.toStdString();
     {
@@ -209,7 +197,7 @@ TEST_F(CartellaCondivisa, SuUnMontaggioFuseSiLavoraDaUnaViaAllaVolta)
     rete.Uccidi();
     accanto.Uccidi();
     // Killed on this machine: their entries go at once, as any program's.
-    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    EXPECT_TRUE(RifiutoDi([&] { Riapri(); }).isEmpty());
     Chiudi();
     EXPECT_EQ(IntegritaAzienda(File()), QStringLiteral("ok"));
 }
@@ -233,7 +221,7 @@ TEST_F(CartellaCondivisa, UnBloccoCheNonArrivaSiScopreDalByteDellaPresenza)
     Chiudi();
     AltroProgramma rete(suMontaggio, opzioni);
     ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
-    const QString esito = Rifiuto([&] { Riapri(); });
+    const QString esito = RifiutoDi([&] { Riapri(); });
     EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
     EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione VERDI-PC"))) << esito.toStdString();
     EXPECT_TRUE(esito.contains(QStringLiteral("non arrivano fin qui"))) << esito.toStdString();
@@ -283,7 +271,7 @@ TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("Presenza lasciata."))) << testo.toStdString();
     EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
-    EXPECT_FALSE(Rifiuto([&] { Riapri(); }).isEmpty());
+    EXPECT_FALSE(RifiutoDi([&] { Riapri(); }).isEmpty());
 
     // Before it asks: a suspended computer is not a closed one. This test's
     // own process still holds the company file open, as the share's server
@@ -301,7 +289,7 @@ TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
     EXPECT_EQ(codice, 0);
     EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
     EXPECT_FALSE(QFileInfo::exists(cartella));
-    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    EXPECT_TRUE(RifiutoDi([&] { Riapri(); }).isEmpty());
     Chiudi();
     std::tie(codice, testo) = TogliPresenze(File(), "");
     EXPECT_EQ(codice, 0);
@@ -419,7 +407,7 @@ TEST_F(CartellaCondivisa, CioCheNonEUnFileSiTogliSenzaAprirlo)
         EXPECT_FALSE(QFileInfo::exists(cartella));
     }
     EXPECT_TRUE(QFileInfo(pipa).exists());
-    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    EXPECT_TRUE(RifiutoDi([&] { Riapri(); }).isEmpty());
 }
 
 // An entry that cannot be read (another version's, or one this user may not

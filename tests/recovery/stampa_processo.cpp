@@ -45,8 +45,9 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argomenti.size() < 4) return 2;
-    programma.ApriAzienda(argomenti[0]);
+    // Who works here before the opening, as the program's start-up tells it: its session names the user too.
     programma.Menu().utente = QStringLiteral("DEMO");
+    programma.ApriAzienda(argomenti[0]);
     programma.Parametro(QStringLiteral("Personal.DDT.§RicPartLotti"), QStringLiteral("S"));
     const ContestoAzienda contesto = programma.Contesto();
     const QString lavoro = argomenti[1];

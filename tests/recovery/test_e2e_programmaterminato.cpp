@@ -6,13 +6,15 @@
 // periods of its entry: the fence's message, nothing of the job acting, and
 // an exit code that is not 0. Its entry goes with it, unless it cannot make
 // sure that what it wrote reached the company file: then the entry stays, and
-// the message says how the administrator removes it.
+// the message says so and how the administrator removes it. So also through a
+// real share that stops answering: the program does not wait for it.
 #include "platform/data/dbazienda.h"
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/util/errore.h"
 #include "tests/support/istantanea.h"
+#include "tests/support/montaggiofuse.h"
 #include "tests/support/processoprova.h"
 #include "tests/support/righedb.h"
 
@@ -51,6 +53,10 @@ enum class ComeFinisce {
     // command that reached it meanwhile is served when it wakes.
     Fermato,
     RiscritturaSospesa,  // every rewrite of its entry hangs for kPeriodiSospesa periods
+    // It reaches the company through a FUSE mount whose daemon stops for
+    // kPeriodiSospesa periods: the share does not answer, every request on it
+    // waiting in the kernel meanwhile.
+    CondivisaSospesa,
 };
 
 struct Corsa {
@@ -65,6 +71,10 @@ struct Corsa {
     QString rifiutoAltraVia;
     // Fermato: a command of the menu reached the stopped program.
     bool comandoInAttesa = false;
+    // CondivisaSospesa: from the share's stop to the fence's message; -1: none while it did not answer.
+    qint64 messaggioMs = -1;
+    // CondivisaSospesa: the entries in the company's folder when the share answered again.
+    int vociAllaRipresa = 0;
 };
 
 // The parent of process `processo`; 0 once it is gone.
@@ -94,10 +104,11 @@ protected:
     QString Azienda() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
 
     // The menu without window launches `programma` on the DDT recovery, with
-    // `variabili` in its environment; once its log shows `segno`, the program
-    // is made to be taken for ended as `come` says, and is waited for.
+    // `variabili` in its environment, on the company through `condivisa` where
+    // given; once its log shows `segno`, the program is made to be taken for
+    // ended as `come` says, and is waited for.
     Corsa Lancia(const QString& programma, const QString& segno, ComeFinisce come = ComeFinisce::VoceTolta,
-                 const QHash<QString, QString>& variabili = {})
+                 const QHash<QString, QString>& variabili = {}, MontaggioFuse* condivisa = nullptr)
     {
         Corsa corsa;
         QProcess menu;
@@ -110,11 +121,31 @@ protected:
         menu.setProcessEnvironment(ambiente);
         menu.setProcessChannelMode(QProcess::MergedChannels);
         menu.setWorkingDirectory(m_cartella.path());
-        menu.start(QStringLiteral(CARDELLO_MENU),
-                   {"--senza-finestra", "--dettagli", "--db", m_cartella.filePath("menu.db"), "--ini",
-                    m_cartella.filePath("velmar.ini"), "--id", QUuid::createUuid().toString(QUuid::WithoutBraces),
-                    "--data-lavoro", "15/03/2026", "--programma", programma, "--lancia", "frmUnLockDdt",
-                    "--attendi-form", "frmUnLockDdt", "--attendi-fine"});
+        QStringList argomenti = {"--senza-finestra",
+                                 "--dettagli",
+                                 "--db",
+                                 m_cartella.filePath("menu.db"),
+                                 "--ini",
+                                 m_cartella.filePath("velmar.ini"),
+                                 "--id",
+                                 QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                 "--data-lavoro",
+                                 "15/03/2026",
+                                 "--programma",
+                                 programma};
+        if (condivisa) {
+            argomenti << "--imposta"
+                      << QStringLiteral("NomeDBAzie=") + condivisa->Percorso(QStringLiteral("azienda.db"));
+            // Before the program opens the company through the mount, which
+            // this process never opens: it would keep a descriptor there to its end.
+            corsa.prima = FotografaFile(Azienda());
+        }
+        argomenti << "--lancia"
+                  << "frmUnLockDdt"
+                  << "--attendi-form"
+                  << "frmUnLockDdt"
+                  << "--attendi-fine";
+        menu.start(QStringLiteral(CARDELLO_MENU), argomenti);
         qint64 processo = 0;
         // A program that did not stop is killed, so that it outlives neither
         // the test nor its menu: only while it is still the menu's child, as
@@ -146,7 +177,7 @@ protected:
                        .match(corsa.uscita)
                        .captured(1)
                        .toLongLong();
-        corsa.prima = FotografaFile(Azienda());
+        if (!condivisa) corsa.prima = FotografaFile(Azienda());
         const QDir voci(PresenzaPropria::Cartella(Azienda()));
         for (const QString& voce : voci.entryList(QDir::Files)) {
             ++corsa.voci;
@@ -163,7 +194,18 @@ protected:
         }
         QElapsedTimer fermata;
         fermata.start();
-        if (leggi(QStringLiteral("programma K1 terminato"), kAttesaFine)) corsa.fermataMs = fermata.elapsed();
+        if (come == ComeFinisce::CondivisaSospesa) {
+            const qint64 sospesaMs = kPeriodiSospesa * kPeriodoPresenze;
+            condivisa->Sospendi();
+            if (leggi(QStringLiteral("cardello messaggio ["), sospesaMs)) corsa.messaggioMs = fermata.elapsed();
+            if (leggi(QStringLiteral("programma K1 terminato"), sospesaMs - fermata.elapsed()))
+                corsa.fermataMs = fermata.elapsed();
+            QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, sospesaMs - fermata.elapsed())));
+            corsa.vociAllaRipresa = static_cast<int>(voci.entryList(QDir::Files).size());
+            condivisa->Riprendi();
+        }
+        if (corsa.fermataMs < 0 && leggi(QStringLiteral("programma K1 terminato"), kAttesaFine))
+            corsa.fermataMs = fermata.elapsed();
         menu.waitForFinished(kAttesaFine);
         corsa.uscita += QString::fromUtf8(menu.readAll());
         // Neither the program nor the menu lets an error out through its event loop.
@@ -194,7 +236,10 @@ protected:
     // What the program adds to the fence's message when its entry stays.
     QString ComandoAmministratore() const
     {
-        return QStringLiteral("l'amministratore deve toglierla con: cardello --togli-presenze '%1'")
+        return QStringLiteral(
+                   "quindi la sua presenza resta: i programmi di questo computer la tolgono quando lo trovano chiuso; "
+                   "se intanto le altre postazioni non possono aprire l'azienda, accertato che il programma è chiuso, "
+                   "l'amministratore la toglie con: cardello --togli-presenze '%1'")
             .arg(PresenzaPropria::Percorso(Azienda()));
     }
 
@@ -313,6 +358,34 @@ TEST_F(ProgrammaTerminatoE2E, UnoSvuotamentoFallitoLasciaLaPresenzaAllAmministra
         EXPECT_TRUE(c.rifiutoAltraVia.startsWith(QStringLiteral("3260 "))) << c.rifiutoAltraVia.toStdString();
         QDir(PresenzaPropria::Cartella(Azienda())).removeRecursively();
     }
+}
+
+// The program reaches the company through a FUSE mount whose daemon stops:
+// the share does not answer, and its requests wait in the kernel. The
+// program's rewrite of its entry hangs there; it takes itself for ended,
+// cannot make sure that what it wrote reached the file, so it says that its
+// entry stays, and ends within two periods of its message, long before the
+// share answers again; nothing of the program removes the entry then.
+TEST_F(ProgrammaTerminatoE2E, UnaCondivisaCheNonRispondeNonTrattieneIlProgramma)
+{
+    ASSERT_TRUE(ImpostaRollbackSenzaAltriProgrammi(Azienda()));
+    MontaggioFuse condivisa(m_cartella.path());
+    if (!condivisa.Motivo().empty()) GTEST_SKIP() << condivisa.Motivo();
+    const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"),
+                           ComeFinisce::CondivisaSospesa, {}, &condivisa);
+    ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+    EXPECT_GE(c.messaggioMs, 0) << "nessun messaggio mentre la condivisa non rispondeva\n" << c.uscita.toStdString();
+    EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
+    EXPECT_LT(c.fermataMs - c.messaggioMs, 2 * kPeriodoPresenze) << c.uscita.toStdString();
+    EXPECT_LT(c.fermataMs, kPeriodiSospesa * kPeriodoPresenze) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, "Il programma è rimasto fermo, o la cartella condivisa dell'azienda non ha risposto");
+    const QString viaMontaggio = PresenzaPropria::Percorso(condivisa.Percorso(QStringLiteral("azienda.db")));
+    EXPECT_CONTAINS(c.uscita, QStringLiteral("'%1', quindi la sua presenza resta").arg(viaMontaggio));
+    EXPECT_FALSE(c.uscita.contains(QStringLiteral("cardello domanda chiusa"))) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
+    EXPECT_EQ(c.vociAllaRipresa, 1);
+    EXPECT_EQ(c.vociDopo, 1);
+    EXPECT_EQ(TabelleCambiate(c.prima, c.dopo), QStringList());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "jobs/recovery/run/elencogiornale.h"
 #include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/fileaperto.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "tests/recovery/fixturestampa.h"
@@ -17,7 +20,10 @@
 #include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <array>
+#include <csignal>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -138,7 +144,10 @@ const QString kVerifica = QStringLiteral("Verifica che il lavoro non sia in cors
 // step and changes nothing; while the claim waits before the refusal the
 // progress window says what is being checked, closed before the notice. Let
 // go, the print ends as one never held; once the program is killed, the job
-// is offered again and its step ends it.
+// is offered again and its step ends it. A program stopped while it holds
+// the print (its machine suspended) keeps its mark, while its presence entry
+// goes stale and is removed: the refusal still names it, from its session in
+// the company, as it named it from its entry.
 TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgramma)
 {
     const struct {
@@ -159,8 +168,9 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
         ASSERT_EQ(intera.exitStatus(), QProcess::NormalExit);
         const Istantanea stampata = Foto();
         caso.ripristino(Contesto(), kAnnoRipristino, caso.numero);
-        for (const bool uccisa : {false, true}) {
-            SCOPED_TRACE(uccisa ? "uccisa" : "lasciata finire");
+        enum class Fine { Finita, Uccisa, FermataPoiUccisa };
+        for (const Fine fine : {Fine::Finita, Fine::Uccisa, Fine::FermataPoiUccisa}) {
+            SCOPED_TRACE(fine == Fine::Finita ? "lasciata finire" : fine == Fine::Uccisa ? "uccisa" : "fermata");
             // Held by its program after its second phase write.
             QProcess stampa;
             stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
@@ -170,6 +180,21 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
                 inPausa = stampa.readLine().startsWith("pausa");
             }
             ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
+            if (fine == Fine::FermataPoiUccisa) {
+                ::kill(static_cast<pid_t>(stampa.processId()), SIGSTOP);
+                // Its entry, where the company keeps entries, is judged stale: taken for ended, kept.
+                if (const std::shared_ptr<const FileAperto> file = Db().FileDi(Conn())) {
+                    const auto ferme = [&] {
+                        const QList<AltraPresenza> altre = file->Presenza().Altri()->Leggi();
+                        return std::all_of(altre.begin(), altre.end(),
+                                           [](const AltraPresenza& altra) { return altra.fermaTenuta; });
+                    };
+                    bool tutte = false;
+                    for (QDeadlineTimer limite(30000); !(tutte = ferme()) && !limite.hasExpired();)
+                        QThread::msleep(100);
+                    ASSERT_TRUE(tutte);
+                }
+            }
 
             const Istantanea prima = Foto();
             const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
@@ -187,7 +212,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
             EXPECT_EQ(m_risposte.conAvanzamento, QList<bool>{false});
             EXPECT_EQ(Foto(), prima);
 
-            if (!uccisa) {
+            if (fine == Fine::Finita) {
                 stampa.write("\n");
                 stampa.closeWriteChannel();
                 ASSERT_TRUE(stampa.waitForFinished(300000));

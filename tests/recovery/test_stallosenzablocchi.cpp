@@ -10,7 +10,9 @@
 // program ends, the company must be sound and equal to the same recovery run
 // alone. The same holds when other programs of the stopped one's own way
 // watched its entry go stale meanwhile, on a mount without the locks or on
-// the local path with them: they keep it.
+// the local path with them: they keep it. Only where its entry is removed by
+// hand does the local program take the job over: the first one, woken, then
+// says that it was taken for ended, not that the disk failed.
 #include "platform/data/dbazienda.h"
 #include "platform/data/presenzapropria.h"
 #include "tests/locks/altroprogramma.h"
@@ -262,6 +264,39 @@ TEST_F(CasoStallo, UnaViaConIBlocchiNonToglieLaVoceDelProgrammaFermo)
     ASSERT_EQ(NonFermo(p1), "");
     EXPECT_TRUE(QFileInfo::exists(stallo + QStringLiteral("-journal")));
     RisvegliaEConfronta(p1, stallo);
+}
+
+// The stopped program's entry removed by hand (as the administrator's
+// command removes it, sure that the program is closed): the local program
+// opens the company, rolls the stopped one's journal back and takes its job
+// over. Woken before its own rewrite of its entry could find it gone (its
+// period far longer than the test), the first program's commit fails as a
+// disk error (its journal went under it), and it must say that it was
+// taken for ended: the user then knows what happened, and that the job is
+// to be opened again, not that the disk broke.
+TEST_F(CasoStallo, SvegliatoDopoCheLAltraViaHaPresoIlLavoroNonParlaDelDisco)
+{
+    const QString stallo = m_azienda->Copia(QStringLiteral("voce"), m_interrotta);
+    const MontaggioFuse montaggio(QFileInfo(stallo).absolutePath());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    QProcess p1;
+    AvviaFermo(p1, montaggio.Percorso(QFileInfo(stallo).fileName()), QStringLiteral("60000"));
+    if (HasFatalFailure()) return;
+    const auto ripresa = qScopeGuard([&p1] { Risveglia(p1); });
+    const QString cartella = PresenzaPropria::Cartella(stallo);
+    const QStringList voci = QDir(cartella).entryList(QDir::Files);
+    ASSERT_EQ(voci.size(), 1);
+    ASSERT_TRUE(QFile::remove(cartella + u'/' + voci.first()));
+    QString uscita;
+    EXPECT_TRUE(CorsaFinita(m_programma, QStringList{stallo} + m_recupero, &uscita)) << uscita.toStdString();
+    ASSERT_EQ(NonFermo(p1), "");
+
+    Risveglia(p1);
+    ASSERT_TRUE(p1.waitForFinished(120000));
+    const QString errori = QString::fromUtf8(p1.readAllStandardError());
+    EXPECT_TRUE(errori.contains(QStringLiteral("Errore n°3295 : Il programma è rimasto fermo")))
+        << errori.toStdString();
+    EXPECT_FALSE(errori.contains(QStringLiteral("3043"))) << errori.toStdString();
 }
 
 std::string NomeLato(const ::testing::TestParamInfo<Lato>& lato)

@@ -4,9 +4,15 @@
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/cursore.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/fileaperto.h"
+#include "platform/data/processopresente.h"
+#include "platform/data/sessioneazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -72,10 +78,47 @@ std::pair<VitaLavoro, std::optional<TitolareLavoro>> VitaCorsa(const StatoRipris
     return {esito, std::nullopt};
 }
 
-// The refusal of a job that another program runs: who runs it, where that
-// program tells (not the user who started the job, whose name the journal row keeps).
-QString InCorso(const std::optional<TitolareLavoro>& titolare)
+// A program as its session in the company names it: only its host tells its machine.
+TitolareLavoro TitolareDaSessione(const AltraSessione& sessione)
 {
+    return TitolareLavoro{.utente = sessione.utente,
+                          .postazione = sessione.postazione.isEmpty() ? sessione.host : sessione.postazione,
+                          .stessaMacchina = sessione.host == QuestoProcesso().host};
+}
+
+// The programs whose session is not ended while their entry is gone: who
+// may hold a job no entry names (a program stalled past its staleness, its
+// entry removed while it still holds the job's mark).
+QList<AltraSessione> SessioniSenzaVoce(const ContestoAzienda& contesto)
+{
+    const std::shared_ptr<const FileAperto> file = contesto.db->FileDi(contesto.connessione);
+    return file ? file->SessioniSenzaVoce() : QList<AltraSessione>();
+}
+
+// The refusal of a job that another program runs: who runs it, where that
+// program tells (not the user who started the job, whose name the journal
+// row keeps); where it does not, its session in the company, or, where the
+// sessions of several programs whose entries are gone name different users
+// or workstations, those it may be.
+QString InCorso(const ContestoAzienda& contesto, std::optional<TitolareLavoro> titolare)
+{
+    if (!titolare || titolare->utente.trimmed().isEmpty()) {
+        QStringList chi;
+        for (const AltraSessione& sessione : SessioniSenzaVoce(contesto)) {
+            const TitolareLavoro altro = TitolareDaSessione(sessione);
+            const QString nome =
+                QStringLiteral("utente %1, postazione %2").arg(altro.utente.trimmed(), altro.postazione.trimmed());
+            if (chi.contains(nome)) continue;
+            chi << nome;
+            titolare = altro;
+        }
+        if (chi.size() > 1) {
+            return QStringLiteral(
+                       "Il lavoro è in corso in un altro programma (forse uno tra: %1): riprovare quando sarà "
+                       "terminato.")
+                .arg(chi.join(QStringLiteral("; ")));
+        }
+    }
     if (!titolare || titolare->utente.trimmed().isEmpty())
         return QStringLiteral(
             "Il lavoro è in corso in un altro programma (utente e postazione non noti): riprovare "
@@ -157,7 +200,7 @@ PresaPasso::PresaPasso(StatoRipristino& stato)
                                       ? VitaCorsa(stato)
                                       : std::pair(m_presa->Esito(), m_presa->Titolare());
     if (vita == VitaLavoro::InCorso) {
-        stato.Avviso(InCorso(titolare));
+        stato.Avviso(InCorso(stato.contesto, titolare));
         stato.miEsitoPasso = 1;
         return;
     }
