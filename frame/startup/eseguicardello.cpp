@@ -1,5 +1,6 @@
 #include "frame/startup/eseguicardello.h"
 
+#include "frame/dialogs/ridisegnoallesposizione.h"
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
 #include "frame/forms/splash.h"
@@ -31,6 +32,7 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cardello"));
     QApplication::setQuitOnLastWindowClosed(false);
+    const RidisegnoAllEsposizione ridisegno;
     CaricaTraduzioniQt();
     ServizioSenzaSchermo senzaFinestre;
     ServizioMessaggiReale finestre;

@@ -24,7 +24,7 @@ richiesti() {
 
 programma=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev unixodbc-dev
   fonts-dejavu-core qt6-translations-l10n)
-prove=(postgresql googletest libgtest-dev clang-format bindfs)
+prove=(postgresql googletest libgtest-dev clang-format bindfs xvfb xdotool x11-apps)
 errori=0
 controlla() {
   local caso=$1 atteso=$2 elenco=$3
