@@ -100,7 +100,7 @@ echo "Lavoro dimostrativo: Cancellazione Fatture dell'anno $((anno - 1)) (le fat
 # stand in for the user. Unless the protocol is asked for, what the menu and
 # the program print goes to the log, and of it the demo shows the job's
 # messages and the answers the menu gave; the notices of the windowless
-# display (no runtime folder, no raise()) are left out.
+# display (no raise(), no size hints) are left out.
 lavoro=(QT_QPA_PLATFORM=offscreen "${menu[@]}" "${dettagli[@]}" --senza-finestra
   --lancia frmCancFat --attendi-form frmCancFat --comando 'rispondi=[&Ok]' --comando premi=comOk
   --attendi-fine)

@@ -2,6 +2,7 @@
 #include "app/gruvola-menu/finestramenu.h"
 #include "app/gruvola-menu/menusostitutivo.h"
 #include "app/gruvola-menu/senzafinestra.h"
+#include "platform/util/cartellaruntimeprovvisoria.h"
 #include "platform/util/errore.h"
 
 #include <QApplication>
@@ -77,7 +78,9 @@ int main(int argc, char** argv)
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    CartellaRuntimeProvvisoria cartellaRuntime(QStringLiteral("gruvola-menu"));
     QApplication app(argc, argv);
+    cartellaRuntime.Togli();
     QApplication::setApplicationName(QStringLiteral("gruvola-menu"));
     QTextStream uscita(stdout);
     QTextStream errori(stderr);

@@ -11,6 +11,7 @@
 #include "frame/startup/frmconn.h"
 #include "frame/startup/serviziosenzaschermo.h"
 #include "platform/data/impostaprocessodati.h"
+#include "platform/util/cartellaruntimeprovvisoria.h"
 
 #include <QApplication>
 
@@ -29,7 +30,9 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
 {
     const bool senzaSchermo = SchermoAssente();
     if (senzaSchermo) qputenv("QT_QPA_PLATFORM", "offscreen");
+    CartellaRuntimeProvvisoria cartellaRuntime(QStringLiteral("cardello"));
     QApplication app(argc, argv);
+    cartellaRuntime.Togli();
     QApplication::setApplicationName(QStringLiteral("cardello"));
     QApplication::setQuitOnLastWindowClosed(false);
     const RidisegnoAllEsposizione ridisegno;

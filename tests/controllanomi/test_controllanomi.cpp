@@ -10,7 +10,11 @@
 // The check of the names of the sources a target compiles in batches, on
 // small projects of two or three files: each clash it must find would stop
 // the build (or hide a name) in some batch, and each pair it must let
-// through compiles in every one.
+// through compiles in every one. Its limits (tools/controllanomi/controllanomi.h)
+// are cases too: the clashes it does not see, let through although a batch
+// fails, and the pairs it refuses although they compile in every order; a
+// change of what it reads shows as one of them failing, to be moved to the
+// table it then belongs to.
 
 namespace {
 
@@ -160,6 +164,31 @@ constexpr auto Cancellazione = Base::Cancellazione;
 INSTANTIATE_TEST_SUITE_P(Casi, ConflittoTrovato, ::testing::ValuesIn(kConflitti),
                          [](const ::testing::TestParamInfo<CasoConflitto>& parametro) { return parametro.param.nome; });
 
+// Refused although they compile in every order: the overload refused on
+// purpose, since in the batch where a.cpp comes first the call of b.cpp takes
+// a.cpp's Testo(int) with no warning; and a local of a function outside the
+// anonymous namespace, which GCC's -Wshadow does not compare with the names
+// in it.
+const CasoConflitto kRifiutiPiuSeveri[] = {
+    {"SovraccaricoCheUnaChiamataPrenderebbe",
+     {{"a.cpp",
+       "#include <QString>\nnamespace {\nQString Testo(int n) { return QString::number(n); }\n}  // namespace\n"
+       "QString Quantita(int n) { return Testo(n); }\n"},
+      {"b.cpp",
+       "#include <QString>\nnamespace {\nQString Testo(double valore) { return QString::number(valore, 'f', 2); }\n"
+       "}  // namespace\nQString Importo() { return Testo(3); }\n"}},
+     {"a.cpp", "b.cpp"},
+     {"«Testo»", "a.cpp:3", "b.cpp:3"}},
+    {"LocaleCheNascondeUnNomeAnonimo",
+     {{"a.cpp", "namespace {\nconst int kLimite = 3;\n}  // namespace\nint Limite() { return kLimite; }\n"},
+      {"b.cpp", "int Doppio(int n)\n{\n    const int kLimite = 2 * n;\n    return kLimite;\n}\n"}},
+     {"a.cpp", "b.cpp"},
+     {"b.cpp:3", "«kLimite»", "a.cpp:2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PiuSeveroDelCompilatore, ConflittoTrovato, ::testing::ValuesIn(kRifiutiPiuSeveri),
+                         [](const ::testing::TestParamInfo<CasoConflitto>& parametro) { return parametro.param.nome; });
+
 struct CasoSenzaConflitto {
     const char* nome;
     FileProva file;
@@ -170,18 +199,23 @@ void PrintTo(const CasoSenzaConflitto& caso, std::ostream* os)
     *os << caso.nome;
 }
 
+// The check of a case's sources, its .cpp files, lets them through.
+void LasciaPassare(const FileProva& file)
+{
+    std::vector<std::string> sorgenti;
+    for (const auto& [percorso, testo] : file) {
+        if (percorso.ends_with(".cpp")) sorgenti.push_back(percorso);
+    }
+    const EsitoControllo esito = ControllaProva(file, sorgenti);
+    EXPECT_TRUE(esito.conflitti.empty()) << Righe(esito.conflitti);
+    EXPECT_TRUE(esito.mancanti.empty());
+}
+
 class NessunConflitto : public ::testing::TestWithParam<CasoSenzaConflitto> {};
 
 TEST_P(NessunConflitto, PassaIlControllo)
 {
-    const CasoSenzaConflitto& caso = GetParam();
-    std::vector<std::string> sorgenti;
-    for (const auto& [percorso, testo] : caso.file) {
-        if (percorso.ends_with(".cpp")) sorgenti.push_back(percorso);
-    }
-    const EsitoControllo esito = ControllaProva(caso.file, sorgenti);
-    EXPECT_TRUE(esito.conflitti.empty()) << Righe(esito.conflitti);
-    EXPECT_TRUE(esito.mancanti.empty());
+    LasciaPassare(GetParam().file);
 }
 
 const CasoSenzaConflitto kSenzaConflitti[] = {
@@ -237,6 +271,61 @@ const CasoSenzaConflitto kSenzaConflitti[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, NessunConflitto, ::testing::ValuesIn(kSenzaConflitti),
+                         [](const ::testing::TestParamInfo<CasoSenzaConflitto>& parametro) {
+                             return parametro.param.nome;
+                         });
+
+// Clashes the check does not see: each pair stops the build in the batch
+// named beside it, with the error GCC gives there, and passes the check.
+class ConflittoNonVisto : public ::testing::TestWithParam<CasoSenzaConflitto> {};
+
+TEST_P(ConflittoNonVisto, PassaIlControllo)
+{
+    LasciaPassare(GetParam().file);
+}
+
+const CasoSenzaConflitto kConflittiNonVisti[] = {
+    // b.cpp, a.cpp: call of overloaded 'Totale(int)' is ambiguous.
+    {"DueDirettiveDiSpaziConUnNomeComune",
+     {{"a.cpp", "namespace Fatture {\nint Totale(int righe);\n}\nusing namespace Fatture;\n"},
+      {"b.cpp",
+       "namespace Ddt {\nint Totale(int righe);\n}\nusing namespace Ddt;\nint Righe() { return Totale(3); }\n"}}},
+    // Either order: reference to 'vector' is ambiguous.
+    {"DirettivaDiStdENomeDelProgetto",
+     {{"a.cpp",
+       "#include <vector>\nusing namespace std;\nint Primo(const vector<int>& valori) { return valori.front(); }\n"},
+      {"b.cpp",
+       "namespace {\nstruct vector {\n    int righe;\n};\n}  // namespace\n"
+       "int Righe(const vector& v) { return v.righe; }\n"}}},
+    // a.cpp, b.cpp: expected unqualified-id before numeric constant.
+    {"MacroENomeDiUnMembro",
+     {{"a.cpp", "#define Totale 3\nint Doppio() { return 2 * Totale; }\n"},
+      {"b.cpp", "struct Piede {\n    int Totale;\n};\nint Somma(const Piede& p) { return p.Totale; }\n"}}},
+    // Either order: redefinition of 'struct Formato<int>'.
+    {"SpecializzazioneDefinitaDueVolte",
+     {{"f/formato.h", "#pragma once\ntemplate <typename T>\nstruct Formato;\n"},
+      {"a.cpp",
+       "#include \"f/formato.h\"\ntemplate <>\nstruct Formato<int> {\n"
+       "    static int Larghezza() { return 4; }\n};\n"},
+      {"b.cpp",
+       "#include \"f/formato.h\"\ntemplate <>\nstruct Formato<int> {\n"
+       "    static int Larghezza() { return 6; }\n};\n"}}},
+    // a.cpp, b.cpp: reference to 'kLimite' is ambiguous.
+    {"SpazioInline",
+     {{"a.cpp", "inline namespace Versione2 {\nconst int kLimite = 3;\n}\n"},
+      {"b.cpp", "const int kLimite = 4;\nint Limite() { return kLimite; }\n"}}},
+    // a.cpp, b.cpp: 'const int Aperto' redeclared as different kind of
+    // entity; b.cpp, a.cpp: declaration of 'Aperto' shadows a global
+    // declaration.
+    {"UsingEnum",
+     {{"a.cpp", "enum class Stato { Aperto, Chiuso };\nusing enum Stato;\n"}, {"b.cpp", "const int Aperto = 1;\n"}}},
+    // Either order: redefinition of 'const QLoggingCategory& lcMenu()'.
+    {"NomeDichiaratoDaUnaMacroDiQt",
+     {{"a.cpp", "#include <QLoggingCategory>\nQ_LOGGING_CATEGORY(lcMenu, \"cardello.menu\")\n"},
+      {"b.cpp", "#include <QLoggingCategory>\nQ_LOGGING_CATEGORY(lcMenu, \"cardello.collegamento\")\n"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ConflittoNonVisto, ::testing::ValuesIn(kConflittiNonVisti),
                          [](const ::testing::TestParamInfo<CasoSenzaConflitto>& parametro) {
                              return parametro.param.nome;
                          });

@@ -224,6 +224,44 @@ TEST_F(ProgrammaE2E, LaPresenzaELaSessioneNominanoUtenteEPostazione)
     EXPECT_FALSE(voci.exists());
 }
 
+// Where the session names no runtime folder (XDG_RUNTIME_DIR), the menu and
+// the program it launches print only their own lines, not Qt's notice, and
+// leave nothing in the temporary folder: neither a runtime folder nor the
+// menu's socket. The folder a session names is left as it is.
+TEST_F(ProgrammaE2E, SenzaCartellaRuntimeNessunAvvisoENienteNellaCartellaProvvisoria)
+{
+    const QTemporaryDir prova;
+    ASSERT_TRUE(prova.isValid());
+    const QDir provvisoria(prova.filePath(QStringLiteral("tmp")));
+    const QString sessione = prova.filePath(QStringLiteral("sessione"));
+    ASSERT_TRUE(QDir().mkpath(provvisoria.path()));
+    ASSERT_TRUE(QDir().mkpath(sessione));
+    ASSERT_TRUE(QFile::setPermissions(sessione, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile bus(sessione + QStringLiteral("/bus"));
+    ASSERT_TRUE(bus.open(QIODevice::WriteOnly));
+    bus.close();
+
+    for (const bool conSessione : {false, true}) {
+        SCOPED_TRACE(conSessione ? "XDG_RUNTIME_DIR della sessione" : "XDG_RUNTIME_DIR assente");
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (conSessione) ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), sessione);
+        ambiente.insert(QStringLiteral("TMPDIR"), provvisoria.path());
+        const EsitoProgramma e = EseguiProgramma(Binario(QStringLiteral("bin/gruvola-menu")),
+                                                 ArgomentiMenu()
+                                                     + QStringList{"--lancia", "frmCancFat", "--attendi-form",
+                                                                   "frmCancFat", "--comando", "FINE", "--attendi-fine"},
+                                                 cartella->path(), kAttesa, ambiente);
+        EXPECT_EQ(e.codice, 0);
+        EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+        EXPECT_FALSE(e.uscita.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << e.uscita.toStdString();
+        const QStringList rimasti =
+            provvisoria.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(rimasti.isEmpty()) << rimasti.join(u' ').toStdString();
+        EXPECT_TRUE(QFile::exists(bus.fileName()));
+    }
+}
+
 TEST_F(ProgrammaE2E, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
 {
     const EsitoProgramma e = EseguiProgramma(

@@ -1,5 +1,6 @@
 #include "frame/dialogs/servizio_reale.h"
 #include "platform/data/impostaprocessodati.h"
+#include "platform/util/cartellaruntimeprovvisoria.h"
 #include "platform/util/errore.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    CartellaRuntimeProvvisoria cartellaRuntime(QStringLiteral("prove"));
     QApplication app(argc, argv);
+    cartellaRuntime.Togli();
     try {
         ImpostaProcessoDati();
     } catch (const ErroreRuntime& errore) {

@@ -1,11 +1,11 @@
 #include "platform/data/registroodbc.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
+#include "tools/demogen/filenuovo.h"
 #include "tools/demogen/generatore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <cstdio>
@@ -22,21 +22,6 @@ void Scrivi(FILE* flusso, const QString& testo)
 bool IsOdbc(const QString& nome)
 {
     return nome.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive);
-}
-
-// A database file about to be created: an existing one is replaced only when
-// the user asked for it.
-void PreparaFile(const QString& file, bool sovrascrivi)
-{
-    if (!QFile::exists(file)) return;
-    if (!sovrascrivi) {
-        throw ErroreRuntime(0, QStringLiteral("Il file %1 esiste già: usare --sovrascrivi per sostituirlo").arg(file),
-                            QStringLiteral("cardello-demogen"));
-    }
-    if (!QFile::remove(file)) {
-        throw ErroreRuntime(0, QStringLiteral("Impossibile sostituire il file %1").arg(file),
-                            QStringLiteral("cardello-demogen"));
-    }
 }
 
 QSqlDatabase Apri(const QString& nome, const QString& connessione, bool odbc)
@@ -58,7 +43,13 @@ int Esegui(const OpzioniDemo& opzioni)
     tempo.start();
     const bool odbc = IsOdbc(opzioni.azienda);
     const Dialetto dialetto = odbc ? Dialetto::Postgres : Dialetto::Sqlite;
-    if (!odbc) PreparaFile(opzioni.azienda, opzioni.sovrascrivi);
+    // Both files are checked before anything is written, so that a menu
+    // file that cannot be made stops the run before the company is.
+    const QString fileAzienda = QStringLiteral("dell'azienda");
+    const QString fileMenu = QStringLiteral("del menu");
+    if (!odbc) VerificaFileNuovo(opzioni.azienda, fileAzienda, opzioni.sovrascrivi);
+    if (!opzioni.menu.isEmpty()) VerificaFileNuovo(opzioni.menu, fileMenu, opzioni.sovrascrivi);
+    if (!odbc) CreaFileNuovo(opzioni.azienda, fileAzienda, opzioni.sovrascrivi);
     QSqlDatabase azienda = Apri(opzioni.azienda, QStringLiteral("azienda"), odbc);
     ApplicaSchemaAzienda(azienda, dialetto);
     const RiepilogoDemo r = GeneraAziendaDemo(azienda, dialetto, opzioni, [](int fatti, int totale) {
@@ -70,7 +61,7 @@ int Esegui(const OpzioniDemo& opzioni)
         GeneraMenuDemo(azienda, dialetto, opzioni);
     }
     if (!opzioni.menu.isEmpty()) {
-        PreparaFile(opzioni.menu, opzioni.sovrascrivi);
+        CreaFileNuovo(opzioni.menu, fileMenu, opzioni.sovrascrivi);
         QSqlDatabase menu = Apri(opzioni.menu, QStringLiteral("menu"), false);
         ApplicaSchemaMenu(menu, Dialetto::Sqlite);
         GeneraMenuDemo(menu, Dialetto::Sqlite, opzioni);
