@@ -80,9 +80,11 @@ LineaSemplice& LineaSemplice::Vuoti(int quanti)
 
 QByteArray LineaSemplice::Fine(bool separatoreFinale)
 {
-    QByteArray linea = std::exchange(m_linea, QByteArray());
-    if (separatoreFinale) linea.append(m_separatore);
-    linea.append("\r\n");
+    if (separatoreFinale) m_linea.append(m_separatore);
+    m_linea.append("\r\n");
+    // A copy of its own for the caller: the builder keeps its buffer for the next line.
+    QByteArray linea(m_linea.constData(), m_linea.size());
+    m_linea.resize(0);
     m_primo = true;
     return linea;
 }

@@ -27,10 +27,12 @@ const QHash<char16_t, char>& Alti()
 bool Scrivi1252(QStringView testo, QByteArray& uscita)
 {
     const qsizetype prima = uscita.size();
+    uscita.resize(prima + testo.size());
+    char* byte = uscita.data() + prima;
     for (const QChar carattere : testo) {
         const char16_t codice = carattere.unicode();
         if (codice < 0x80 || (codice >= 0xA0 && codice <= 0xFF)) {
-            uscita.append(char(codice));
+            *byte++ = char(codice);
             continue;
         }
         const auto alto = Alti().constFind(codice);
@@ -38,7 +40,7 @@ bool Scrivi1252(QStringView testo, QByteArray& uscita)
             uscita.truncate(prima);
             return false;
         }
-        uscita.append(*alto);
+        *byte++ = *alto;
     }
     return true;
 }
