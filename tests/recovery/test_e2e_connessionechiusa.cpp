@@ -86,10 +86,11 @@ TEST(ConnessioneChiusaE2E, UnaSessioneChiusaDalServerFermaIlProgrammaConErrore)
     EXPECT_TRUE(leggi(QStringLiteral("programma K1 terminato"))) << uscita.toStdString();
     menu.waitForFinished(30000);
     uscita += QString::fromUtf8(menu.readAll());
-    // What happened and what to do first, in one sentence, then the driver's lines.
+    // What happened and what to do first, in one sentence, then the driver's
+    // lines (the menu's log shows a new line as " | ").
     const QString frase = QStringLiteral(
         "La connessione al server del database è stata chiusa (dal server o per un'interruzione della rete). Il "
-        "programma si chiude: aprire di nuovo il lavoro dal menu.\nMessaggio del driver: ");
+        "programma si chiude: aprire di nuovo il lavoro dal menu. | Messaggio del driver: ");
     EXPECT_EQ(uscita.count(frase), 1) << uscita.toStdString();
     EXPECT_EQ(uscita.count(QStringLiteral("Messaggio del driver: ")), 1) << uscita.toStdString();
     EXPECT_CONTAINS(uscita, "programma K1 terminato (codice 1)");
