@@ -22,18 +22,18 @@ const QString NomeConnessione = QStringLiteral("cardello-aggiornamento-azienda")
 const QString Invariata = QStringLiteral(" L'azienda non è stata modificata.");
 
 // The connection of the upgrade, closed and removed on every way out.
-class Connessione {
+class ConnessioneAggiornamento {
 public:
-    Connessione() = default;
-    ~Connessione()
+    ConnessioneAggiornamento() = default;
+    ~ConnessioneAggiornamento()
     {
         if (!m_db.isValid()) return;
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(NomeConnessione);
     }
-    Connessione(const Connessione&) = delete;
-    Connessione& operator=(const Connessione&) = delete;
+    ConnessioneAggiornamento(const ConnessioneAggiornamento&) = delete;
+    ConnessioneAggiornamento& operator=(const ConnessioneAggiornamento&) = delete;
 
     QSqlDatabase& Db() { return m_db; }
 
@@ -158,7 +158,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         // the file is.
         PresenzaFile presenza(file);
         if (!presenza.Esclusiva()) throw ApertoDaAltri(file, presenza.Ostacoli());
-        Connessione c;
+        ConnessioneAggiornamento c;
         QSqlDatabase& db = c.Db();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
         db.setDatabaseName(file);
@@ -203,7 +203,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
 
 EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<void(const QString&)>& avanza)
 {
-    Connessione c;
+    ConnessioneAggiornamento c;
     QSqlDatabase& db = c.Db();
     db = ApriOrigineOdbc(NomeConnessione, stringa, QString(), QString());
     const Dialetto dialetto = DialettoOdbc(db);
