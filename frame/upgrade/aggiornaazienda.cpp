@@ -4,6 +4,7 @@
 #include "frame/upgrade/pezziazienda.h"
 #include "platform/data/altriprogrammi.h"
 #include "platform/data/aperturadb.h"
+#include "platform/data/chiudisessioni.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
@@ -131,18 +132,6 @@ ErroreRuntime SenzaCopia(const ErroreRuntime& e, const QString& copia)
     return ErroreRuntime(e.numero(), e.descrizione() + nota, e.fonte());
 }
 
-// The sessions still recorded belong to programs that no longer have the file
-// (it is taken for the upgrade alone): ended, so that one that only stalled
-// never writes again.
-void ChiudiSessioni(QSqlDatabase& db)
-{
-    if (!OggettiAzienda(db, Dialetto::Sqlite).contains(QStringLiteral("sessioniazienda"))) return;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
-    q.addBindValue(QDateTime::currentDateTime());
-    if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
-}
-
 EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza,
                                 std::optional<GiornaleSqlite> giornale)
 {
@@ -177,7 +166,9 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
             }
             esito.copia = copia;
         }
-        ChiudiSessioni(db);
+        // The sessions still recorded belong to programs that no longer have
+        // the file (it is taken for the upgrade alone).
+        ChiudiSessioni(db, false);
     }
     // The journal changes only on the administrator's word, while no other
     // program holds the file: the upgrade's own connection is closed first.
