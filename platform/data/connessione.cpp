@@ -179,45 +179,103 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
 }
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
-// every statement runs in a savepoint of its own, so that a refused statement
-// (a duplicate key the caller retries) leaves the transaction usable. The
-// PostgreSQL ODBC driver does so itself when set to roll back a statement on
-// errors (its default, as a data source may keep it): then the connection
-// leaves it to the driver. Opened by the program the driver does nothing on
-// errors (ConLivelloRipristinoOdbc) and the connection keeps the savepoints:
-// a statement's is released only when the next one is made, in the same
-// round trip, so that a statement costs two round trips as under the driver;
-// under a RipristinoPerTransazione one inside an engine's own transaction
-// goes without, at one round trip. A failure there leaves the transaction
-// aborted up to that transaction's savepoint (Interruzione).
+// every statement runs with a savepoint made before it, so that a refused
+// statement (a duplicate key the caller retries) leaves the transaction
+// usable. The PostgreSQL ODBC driver does so itself when set to roll back a
+// statement on errors (its default, as a data source may keep it): then the
+// connection leaves it to the driver. Opened by the program the driver does
+// nothing on errors (ConLivelloRipristinoOdbc) and the connection keeps the
+// savepoint: `azione` sends its statement followed by the savepoint's
+// release and a new one for the next statement, in one text and so in one
+// round trip (TestoConPunto). The savepoint is there before the statement:
+// made by the text of the statement before, or by the command that began or
+// ended a level (PuntoDopo); only the first statement of the outermost
+// transaction makes it in its own text. A failure stops the text at the
+// statement (at its parsing, before any of it runs), and the transaction
+// goes back to the savepoint, which stays for the next statement. A first
+// statement that cannot be parsed kept its savepoint from being made: the
+// transaction, in which nothing ran yet, begins again. Under a
+// RipristinoPerTransazione a statement inside an engine's own transaction
+// goes without: a failure there leaves the transaction aborted up to that
+// transaction's savepoint (Interruzione).
 template <typename Azione>
 auto Connessione::Protetta(Azione azione)
 {
-    if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione();
+    if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione(Punto::Nessuno);
     if (m_interruzione) throw m_interruzione->errore;
-    if (m_livello > 1 && RipristinoPerTransazione::Attivo() && !RipristinoPerIstruzione::Attivo()) {
+    if (!PuntiDiIstruzione(m_livello)) {
         try {
-            return azione();
+            return azione(Punto::Nessuno);
         } catch (const ErroreRuntime& errore) {
             m_interruzione = Interruzione{m_livello, errore};
             throw;
         }
     }
-    Comando(m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione")
-                              : QStringLiteral("SAVEPOINT cardello_istruzione"));
-    m_puntoIstruzione = true;
+    const Punto punto = m_puntoIstruzione ? Punto::Rinnovato : Punto::Nuovo;
+    const bool prima = std::exchange(m_transazioneVuota, false);
     try {
-        return azione();
-    } catch (const ErroreRuntime&) {
-        m_puntoIstruzione = false;
-        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione; RELEASE SAVEPOINT cardello_istruzione"));
+        auto esito = azione(punto);
+        m_puntoIstruzione = true;
+        return esito;
+    } catch (const ErroreRuntime& errore) {
+        try {
+            Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
+            m_puntoIstruzione = true;
+        } catch (const ErroreRuntime& ritorno) {
+            m_puntoIstruzione = false;
+            if (punto != Punto::Nuovo || !prima || m_livello != 1 || !m_db.rollback() || !m_db.transaction()) {
+                qWarning("Punto di ripristino dell'istruzione non ripreso: %s", qPrintable(ritorno.descrizione()));
+                m_interruzione = Interruzione{m_livello, errore};
+            } else {
+                m_transazioneVuota = true;
+            }
+        }
         throw;
     }
 }
 
+// Inside an engine's own transaction under a RipristinoPerTransazione the
+// statements go without (Protetta).
+bool Connessione::PuntiDiIstruzione(int livello) const
+{
+    if (m_dialetto != Dialetto::Postgres || livello == 0 || m_ripristinoDelDriver) return false;
+    return livello == 1 || !RipristinoPerTransazione::Attivo() || RipristinoPerIstruzione::Attivo();
+}
+
+QString Connessione::PuntoDopo(int livello) const
+{
+    return PuntiDiIstruzione(livello) ? QStringLiteral("; SAVEPOINT cardello_istruzione") : QString();
+}
+
+// The text that runs `sql` as Protetta says: the savepoint goes before it
+// where it is new, its release and the next one after it, on a line of
+// their own (the statement may end in a comment).
+QString Connessione::TestoConPunto(const QString& sql, Punto punto)
+{
+    switch (punto) {
+    case Punto::Nessuno: return sql;
+    case Punto::Rinnovato:
+        return sql + QStringLiteral("\n;RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione");
+    case Punto::Nuovo:
+        return QStringLiteral("SAVEPOINT cardello_istruzione;\n") + sql
+               + QStringLiteral("\n;RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione");
+    }
+    return sql;
+}
+
+// The query of a text of TestoConPunto, just run, moved to the statement's
+// own result: the savepoint made before it gave the first.
+void Connessione::AlRisultato(QSqlQuery& q, Punto punto) const
+{
+    if (punto != Punto::Nuovo || q.nextResult()) return;
+    ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
+    q.finish();
+    throw errore;
+}
+
 // A statement of a shape SQLite can prepare runs with its values bound; any
 // other runs as written. Both give the same rows, counts and errors.
-Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
+Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione, Punto punto)
 {
     LetteraliSeparati separati = SeparaLetterali(sql);
     esecuzione.chiave = separati.separati ? separati.modello : sql;
@@ -236,17 +294,18 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
         return Risultato(istruzione);
     }
     auto q = NuovaQuery(m_db);
-    if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
+    if (!q->exec(TestoConPunto(sql, punto))) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
+    AlRisultato(*q, punto);
     return Risultato(q, m_dialetto);
 }
 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&] {
+        return Protetta([&](Punto punto) {
             Esecuzione esecuzione;
             Selezione selezione;
-            selezione.righe = Esegue(sql, esecuzione);
+            selezione.righe = Esegue(sql, esecuzione, punto);
             try {
                 if (IstruzioneSqlite* tenuta = esecuzione.tenuta.get()) {
                     if (!tenuta->mappa)
@@ -267,9 +326,9 @@ Connessione::Selezione Connessione::Seleziona(const QString& sql)
 Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&] {
+        return Protetta([&](Punto punto) {
             Esecuzione esecuzione;
-            return Esegue(sql, esecuzione);
+            return Esegue(sql, esecuzione, punto);
         });
     });
 }
@@ -284,8 +343,8 @@ long Connessione::Esegui(const QString& sql)
                                               IstruzioneInAttesa::Scrittura);
         Esecuzione esecuzione;
         const auto esegui = [&] {
-            return Protetta([&] {
-                Risultato righe = Esegue(sql, esecuzione);
+            return Protetta([&](Punto punto) {
+                Risultato righe = Esegue(sql, esecuzione, punto);
                 const long toccate = righe.RigheToccate();
                 righe.Chiudi();
                 return toccate;
@@ -311,7 +370,13 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
         if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
         const AttesaOccupato::Segno scrittura(scrive ? m_attesa : nullptr, IstruzioneInAttesa::Scrittura);
         const auto esegui = [&] {
-            return m_sqlite ? EseguiDiServizio(sql, valori) : Protetta([&] { return EseguiDiServizio(sql, valori); });
+            if (m_sqlite) return EseguiDiServizio(sql, valori);
+            return Protetta([&](Punto punto) {
+                QSqlQuery& q = PreparataEseguita(sql, valori, punto);
+                const long n = long(q.numRowsAffected());
+                q.finish();
+                return n;
+            });
         };
         const long n = scrive ? InSessione(esegui) : esegui();
         if (DopoLaScrittura && scrive) DopoLaScrittura();
@@ -333,8 +398,8 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
             istruzione->Chiudi();
             return riga;
         }
-        return Protetta([&] {
-            QSqlQuery& q = PreparataEseguita(sql, valori);
+        return Protetta([&](Punto punto) {
+            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QVariant> riga;
             if (q.next()) {
                 for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
@@ -379,8 +444,8 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
             istruzione->Chiudi();
             return righe;
         }
-        return Protetta([&] {
-            QSqlQuery& q = PreparataEseguita(sql, valori);
+        return Protetta([&](Punto punto) {
+            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QList<QVariant>> righe;
             try {
                 const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(q.record(), sql, sql);
@@ -400,15 +465,16 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
     });
 }
 
-QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori)
+QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
-    QSqlQuery& q = m_tenute.Preparata(sql);
+    QSqlQuery& q = m_tenute.Preparata(TestoConPunto(sql, punto));
     for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
     if (!q.exec()) {
         ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
         q.finish();
         throw errore;
     }
+    AlRisultato(q, punto);
     return q;
 }
 
@@ -467,12 +533,15 @@ void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
             } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
                 ApriSuPostgres();
             }
+            m_transazioneVuota = true;
         } else {
             if (m_interruzione) throw m_interruzione->errore;
             // The last statement's savepoint goes first: savepoints of statements stay on top.
+            m_transazioneVuota = false;
+            const QString punto = PuntoDopo(m_livello + 1);
             Comando((m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; ") : QString())
-                    + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
-            m_puntoIstruzione = false;
+                    + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello) + punto);
+            m_puntoIstruzione = !punto.isEmpty();
         }
         ++m_livello;
     });
@@ -548,7 +617,9 @@ void Connessione::Conferma()
                 throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
             }
         } else {
-            Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
+            const QString punto = PuntoDopo(m_livello - 1);
+            Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1) + punto);
+            m_puntoIstruzione = !punto.isEmpty();
         }
         --m_livello;
         if (m_livello > 0) {
@@ -626,7 +697,16 @@ void Connessione::Annulla()
             throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
         }
         --m_livello;
-        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));
-        Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        const QString annulla = QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello);
+        const QString rilascia = QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello);
+        if (m_dialetto != Dialetto::Postgres) {
+            // Qt's SQLite driver runs one statement a text.
+            Comando(annulla);
+            Comando(rilascia);
+            return;
+        }
+        const QString punto = PuntoDopo(m_livello);
+        Comando(annulla + QStringLiteral("; ") + rilascia + punto);
+        m_puntoIstruzione = !punto.isEmpty();
     });
 }

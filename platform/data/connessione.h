@@ -171,15 +171,27 @@ private:
     auto Sorvegliata(Azione azione);
     // The outermost transaction on SQLite ended, or did not begin.
     void TransazioneChiusa();
+    // How a statement on PostgreSQL goes with the savepoint of statements
+    // (Protetta): without, after the savepoint there, after a new one.
+    enum class Punto { Nessuno, Rinnovato, Nuovo };
     template <typename Azione>
     auto Protetta(Azione azione);
+    static QString TestoConPunto(const QString& sql, Punto punto);
+    // Whether the statements at transaction level `livello` run with the
+    // savepoint of statements (Protetta).
+    bool PuntiDiIstruzione(int livello) const;
+    // What a command that leaves the connection at `livello` adds to make
+    // the savepoint of the next statement in its own round trip: nothing
+    // where the statements there go without.
+    QString PuntoDopo(int livello) const;
+    void AlRisultato(QSqlQuery& q, Punto punto) const;
     // Runs `scrittura`, a statement that writes, in a transaction of its own
     // that calls the check of the writes where the connection has one and none is open.
     template <typename Scrittura>
     long InSessione(Scrittura scrittura);
-    // The statement kept prepared for `sql`, run with `valori` bound; a failed
-    // run is raised, its statement finished.
-    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori);
+    // The statement kept prepared for `sql` (as TestoConPunto sends it), run
+    // with `valori` bound; a failed run is raised, its statement finished.
+    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
     // The first `massimo` rows of LeggiRigheLette.
     QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo);
     // What running a statement tells besides its rows.
@@ -189,7 +201,7 @@ private:
         std::shared_ptr<IstruzioneSqlite> tenuta;  // the SQLite statement kept for the shape, when it ran
     };
     // Runs `sql` (or its shape with the values bound).
-    Risultato Esegue(const QString& sql, Esecuzione& esecuzione);
+    Risultato Esegue(const QString& sql, Esecuzione& esecuzione, Punto punto = Punto::Nessuno);
     void SchemaCambiato();
     void Comando(const QString& sql);
     // Inizia; `attesa` as InTransazioneDiServizio takes it.
@@ -216,7 +228,8 @@ private:
     // Whether the PostgreSQL ODBC driver, inside a transaction, takes back a
     // failed statement by itself (DriverRipristinaIstruzione).
     bool m_ripristinoDelDriver = false;
-    bool m_puntoIstruzione = false;  // the last statement's savepoint is still there (Protetta)
+    bool m_puntoIstruzione = false;   // the savepoint of the next statement is there (Protetta)
+    bool m_transazioneVuota = false;  // no statement ran yet in the outermost transaction on PostgreSQL
     // A statement that failed without a savepoint of its own (Protetta): the
     // transaction is aborted until the savepoint of level `livello` or one
     // below it is rolled back; meanwhile every statement and commit raises
