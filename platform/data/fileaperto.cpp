@@ -4,6 +4,7 @@
 #include "platform/data/chihailfile.h"
 #include "platform/data/errorebloccato.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/motivosenzavoce.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/sessioneazienda.h"
@@ -28,13 +29,12 @@ bool FileScrivibile(const QString& file)
 }  // namespace
 
 FileAperto::FileAperto(const QString& file)
-    : m_file(QFileInfo(file).absoluteFilePath()), m_scrivibile(FileScrivibile(file))
+    : m_file(QFileInfo(file).absoluteFilePath()), m_rete(SuFileSystemDiRete(file)), m_scrivibile(FileScrivibile(file))
 {
     // The presence first, and the others' ways judged, before SQLite reads
     // the file: a reader that found the journal of a program whose locks it
     // cannot see would roll it back under that program.
     m_presenza = std::make_unique<PresenzaFile>(file, m_scrivibile);
-    m_rete = m_presenza->Altri()->Via().rete;
     // A program writes the company only with an entry every other program
     // reads: without it, a program through a share without SQLite's locks
     // would open beside it unseen, on any file system. One that cannot write

@@ -18,9 +18,9 @@ class QSqlDatabase;
 // presenzafile.h), how the connection's reads wait for another program's
 // write (attesaoccupato.h), and what the opening found out once: whether the
 // program may write the file, whether the file lies on a network file system
-// (as the presence's observer found the way to it), and where the program's
-// job marks on it live. The connection that opened the file owns it
-// (Connessione::File), and every part of the program asks it there.
+// (asked once, at the opening), and where the program's job marks on it
+// live. The connection that opened the file owns it (Connessione::File), and
+// every part of the program asks it there.
 class FileAperto {
 public:
     // Present on `file` (PresenzaFile), with an entry where the program can

@@ -110,9 +110,8 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo)
 }
 
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
-                               PresenzaFile& presenza, bool solaLettura)
+                               PresenzaFile& presenza, bool rete, bool solaLettura)
 {
-    const bool rete = presenza.Altri()->Via().rete;
     if (!solaLettura) presenza.AttendiSenzaEsclusive();
     // Read anew: the file's first page, where a switch made meanwhile wrote its journal.
     Pragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
