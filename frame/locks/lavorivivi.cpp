@@ -55,35 +55,16 @@ struct Marca {
 // The marks of one company as this program holds them.
 struct Sede {
     std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
-    quint64 apertura = 0;                // on PostgreSQL: the opening of the connection `marche` runs on
-    // On SQLite: the operating-system marks (kept for the program's life,
-    // whatever opening of the file), the entry `marche` writes, the observer
-    // of the others' entries it reads, and whether `marche` was built for them.
+    quint64 apertura = 0;                // the opening of the connection `marche` was built for
+    // On SQLite: the operating-system marks, kept for the program's life,
+    // whatever opening of the file.
     std::shared_ptr<SedeMarche> sistema;
-    std::weak_ptr<PresenzaPropria> voce;
-    QString erroreVoce;
-    std::weak_ptr<OsservatorePresenze> altri;
-    bool rete = false;
-    bool pronta = false;
     bool senzaSistema = false;  // the others learn of its jobs only from its entry
     bool identificata = false;  // who works in the program was read from the menu for `marche`
     QHash<ChiaveLavoro, Marca> marcate;
     int lavori = 0;               // the keys of `marcate` whose job mark the program wants
     int soglia = kSogliaPulizia;  // job marks from which the gone rows' marks are dropped
     bool daRiprovare = false;     // a change of the backend failed: some key holds what is no longer wanted
-};
-
-// Where a company's marks live, and how they are named among the open companies.
-struct Luogo {
-    QString nome;
-    bool rete = false;
-    bool soloQui = false;
-    QString file;
-    // A SQLite file: this program's presence entry on it, or why there is
-    // none, and how the program sees the others' entries.
-    std::weak_ptr<PresenzaPropria> voce;
-    QString erroreVoce;
-    std::shared_ptr<OsservatorePresenze> altri;
 };
 
 QHash<QString, Sede>& Sedi()
@@ -106,71 +87,37 @@ DbAzienda& DbLavori(const ContestoAzienda& contesto)
     return *contesto.db;
 }
 
-// The place of the company of the context's connection, from its opening:
-// where the company lives does not change while the connection stays open.
-Luogo LuogoDi(const ContestoAzienda& contesto)
+// Whether the company of the context's connection is a database of that
+// connection alone (SQLite in memory): no other program can reach it.
+bool SoloQui(const ContestoAzienda& contesto)
 {
     DbAzienda& db = DbLavori(contesto);
-    const QString& connessione = contesto.connessione;
-    Luogo luogo;
-    const Dialetto dialetto = db.DialettoConn(connessione);
-    if (dialetto == Dialetto::Postgres) {
-        // A session's locks end with it: the opening of the connection names
-        // the place, so that a connection opened again under the same name is
-        // another place.
-        luogo.nome = QStringLiteral("pg|%1|%2").arg(connessione).arg(db.Apertura(connessione));
-        return luogo;
-    }
-    if (dialetto != Dialetto::Sqlite) {
-        luogo.rete = true;
-        return luogo;
-    }
-    const std::shared_ptr<const FileAperto> file = db.FileDi(connessione);
-    if (!file) {
-        // A database of the connection alone, in memory.
-        luogo.soloQui = true;
-        return luogo;
-    }
-    luogo.file = file->File();
-    luogo.nome = QStringLiteral("sqlite|") + luogo.file;
-    luogo.rete = file->Rete();
-    luogo.voce = file->Presenza().VocePropria();
-    luogo.erroreVoce = file->Presenza().ErroreVoce();
-    luogo.altri = file->Presenza().Altri();
-    return luogo;
+    return db.DialettoConn(contesto.connessione) == Dialetto::Sqlite && !db.FileDi(contesto.connessione);
 }
 
-bool StessaVoce(const std::weak_ptr<PresenzaPropria>& a, const std::weak_ptr<PresenzaPropria>& b)
-{
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
-// The marks of a SQLite company for the opening of `luogo`: the
-// operating-system marks where the file is not on a network file system,
+// The marks of a SQLite company for the opening `file`, as it places them
+// (FileAperto::MarcheDiSistema, MarcheNellaVoce): the operating-system marks,
 // with this program's presence entry where its connection keeps one (or
 // should); what the program holds goes into a new entry as it is.
-void CostruisciSqlite(Sede& sede, const Luogo& luogo)
+void CostruisciSqlite(Sede& sede, const FileAperto& file, quint64 apertura)
 {
-    if (!luogo.rete && !sede.sistema) {
+    if (file.MarcheDiSistema() && !sede.sistema) {
         try {
-            sede.sistema = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"), luogo.file);
+            sede.sistema = std::make_shared<MarcheSqlite>(file.File() + QStringLiteral("-lavori"), file.File());
         } catch (const ErroreRuntime&) {
             // A folder that cannot be written, or a file system without such
             // locks: the company is kept as one on a network, by the entries.
         }
     }
-    const std::shared_ptr<SedeMarche> sistema = luogo.rete ? nullptr : sede.sistema;
-    const bool conVoce = !luogo.voce.expired() || !luogo.erroreVoce.isEmpty();
-    sede.marche =
-        conVoce ? std::make_shared<MarchePresenza>(sistema, luogo.voce, luogo.erroreVoce, luogo.altri) : sistema;
+    const std::shared_ptr<SedeMarche> sistema = file.MarcheDiSistema() ? sede.sistema : nullptr;
+    const std::shared_ptr<PresenzaPropria> voce = file.Presenza().VocePropria();
+    sede.marche = file.MarcheNellaVoce() ? std::make_shared<MarchePresenza>(sistema, voce, file.Presenza().ErroreVoce(),
+                                                                            file.Presenza().Altri())
+                                         : sistema;
     sede.senzaSistema = !sistema;
-    sede.voce = luogo.voce;
-    sede.erroreVoce = luogo.erroreVoce;
-    sede.altri = luogo.altri;
-    sede.rete = luogo.rete;
-    sede.pronta = true;
+    sede.apertura = apertura;
     sede.identificata = false;
-    if (const std::shared_ptr<PresenzaPropria> voce = luogo.voce.lock()) {
+    if (voce) {
         voce->Marche(sistema != nullptr);
         for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it) {
             voce->Lavoro(it.key().Impronta(), it->tenute.lavoro);
@@ -179,29 +126,37 @@ void CostruisciSqlite(Sede& sede, const Luogo& luogo)
     }
 }
 
-// The marks of the company, opened at its first use; nothing where it keeps none.
+// The marks of the company, built for the opening of the context's
+// connection at its first use there; nothing where it keeps none. The
+// company of a SQLite file is named by its file, one of PostgreSQL by the
+// opening of its connection: a session's locks end with it.
 Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
 {
-    const Luogo luogo = LuogoDi(contesto);
-    if (luogo.soloQui || luogo.nome.isEmpty()) return nullptr;
-    nome = luogo.nome;
     DbAzienda& db = DbLavori(contesto);
-    const quint64 apertura = db.Apertura(contesto.connessione);
-    auto trovata = Sedi().find(nome);
-    if (trovata == Sedi().end()) trovata = Sedi().insert(nome, Sede());
-    Sede& sede = trovata.value();
-    if (luogo.file.isEmpty()) {
-        if (!sede.marche || sede.apertura != apertura) {
+    const QString& connessione = contesto.connessione;
+    const Dialetto dialetto = db.DialettoConn(connessione);
+    const quint64 apertura = db.Apertura(connessione);
+    std::shared_ptr<const FileAperto> file;
+    if (dialetto == Dialetto::Postgres) {
+        nome = QStringLiteral("pg|%1|%2").arg(connessione).arg(apertura);
+    } else {
+        if (dialetto == Dialetto::Sqlite) file = db.FileDi(connessione);
+        // Another server, or a database of the connection alone, in memory.
+        if (!file) return nullptr;
+        nome = QStringLiteral("sqlite|") + file->File();
+    }
+    Sede& sede = Sedi()[nome];
+    if (sede.apertura != apertura) {
+        if (file) {
+            CostruisciSqlite(sede, *file, apertura);
+        } else {
             // The company's database object may be another one with the same
             // connection: the statements go to the connection of this call. One
             // opening belongs to one database object, alive while it is open.
-            sede.marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
+            sede.marche = std::make_shared<MarchePostgres>(db, connessione);
             sede.apertura = apertura;
             sede.identificata = false;
         }
-    } else if (!sede.pronta || sede.rete != luogo.rete || !StessaVoce(sede.voce, luogo.voce)
-               || sede.erroreVoce != luogo.erroreVoce || sede.altri.lock() != luogo.altri) {
-        CostruisciSqlite(sede, luogo);
     }
     return sede.marche ? &sede : nullptr;
 }
@@ -397,7 +352,7 @@ VitaLavori::VitaLavori(const ContestoAzienda& contesto)
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) {
-        m_recentiIncerte = !LuogoDi(contesto).soloQui;
+        m_recentiIncerte = !SoloQui(contesto);
         return;
     }
     RiprovaRilasci(*sede);
@@ -427,7 +382,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) {
-        const bool senzaMarche = !LuogoDi(contesto).soloQui;
+        const bool senzaMarche = !SoloQui(contesto);
         m_esito = senzaMarche && Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
         return;
     }

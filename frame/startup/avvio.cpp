@@ -20,6 +20,7 @@
 #include "frame/startup/parametriavvio.h"
 #include "frame/startup/sorveglianzaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
+#include "platform/data/attesaoccupato.h"
 #include "platform/data/connessione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/processopresente.h"

@@ -4,6 +4,7 @@
 #include "frame/upgrade/pezziazienda.h"
 #include "platform/data/altriprogrammi.h"
 #include "platform/data/aperturadb.h"
+#include "platform/data/chiudisessioni.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
@@ -22,18 +23,18 @@ const QString NomeConnessione = QStringLiteral("cardello-aggiornamento-azienda")
 const QString Invariata = QStringLiteral(" L'azienda non è stata modificata.");
 
 // The connection of the upgrade, closed and removed on every way out.
-class Connessione {
+class ConnessioneAggiornamento {
 public:
-    Connessione() = default;
-    ~Connessione()
+    ConnessioneAggiornamento() = default;
+    ~ConnessioneAggiornamento()
     {
         if (!m_db.isValid()) return;
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(NomeConnessione);
     }
-    Connessione(const Connessione&) = delete;
-    Connessione& operator=(const Connessione&) = delete;
+    ConnessioneAggiornamento(const ConnessioneAggiornamento&) = delete;
+    ConnessioneAggiornamento& operator=(const ConnessioneAggiornamento&) = delete;
 
     QSqlDatabase& Db() { return m_db; }
 
@@ -131,18 +132,6 @@ ErroreRuntime SenzaCopia(const ErroreRuntime& e, const QString& copia)
     return ErroreRuntime(e.numero(), e.descrizione() + nota, e.fonte());
 }
 
-// The sessions still recorded belong to programs that no longer have the file
-// (it is taken for the upgrade alone): ended, so that one that only stalled
-// never writes again.
-void ChiudiSessioni(QSqlDatabase& db)
-{
-    if (!OggettiAzienda(db, Dialetto::Sqlite).contains(QStringLiteral("sessioniazienda"))) return;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
-    q.addBindValue(QDateTime::currentDateTime());
-    if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, FonteAggiornaAzienda);
-}
-
 EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza,
                                 std::optional<GiornaleSqlite> giornale)
 {
@@ -157,7 +146,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         // the file is.
         PresenzaFile presenza(file);
         if (!presenza.Esclusiva()) throw ApertoDaAltri(file, presenza.Ostacoli());
-        Connessione c;
+        ConnessioneAggiornamento c;
         QSqlDatabase& db = c.Db();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
         db.setDatabaseName(file);
@@ -176,7 +165,9 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
             }
             esito.copia = copia;
         }
-        ChiudiSessioni(db);
+        // The sessions still recorded belong to programs that no longer have
+        // the file (it is taken for the upgrade alone).
+        ChiudiSessioni(db, false);
     }
     // The journal changes only on the administrator's word, while no other
     // program holds the file: the upgrade's own connection is closed first.
@@ -202,7 +193,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
 
 EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<void(const QString&)>& avanza)
 {
-    Connessione c;
+    ConnessioneAggiornamento c;
     QSqlDatabase& db = c.Db();
     db = ApriOrigineOdbc(NomeConnessione, stringa, QString(), QString());
     const Dialetto dialetto = DialettoOdbc(db);

@@ -117,7 +117,7 @@ FileDatabaseAperto ApriFileDatabase(const QString& nomeConn, const QString& file
     }
     prova = QSqlQuery();
     try {
-        ImpostaGiornale(db, file, giornale, aperto->Presenza(), !aperto->Scrive());
+        ImpostaGiornale(db, file, giornale, aperto->Presenza(), aperto->Rete(), !aperto->Scrive());
         // Asked to read only, a file that can be written is still opened for
         // writing, refusing every write: so that, the last to close it, this
         // connection folds the log back and removes its companions.

@@ -112,7 +112,7 @@ ErroreRuntime ErroreScritturaAnnullata(const QList<AltraPresenza>& chi)
 }
 
 AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, const PresenzaFile& presenza)
-    : m_file(PresenzaPropria::Percorso(file)), m_presenza(presenza)
+    : m_nomeConnessione(db.connectionName()), m_file(PresenzaPropria::Percorso(file)), m_presenza(presenza)
 {
     {
         QSqlQuery attesa(db);
@@ -126,13 +126,90 @@ AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, cons
         return;
     }
     // Another library: only its busy timeout can make a read wait.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kAttesaLettureSenzaGestoreMs));
+    ImpostaTimeout();
 }
 
 AttesaOccupato::~AttesaOccupato()
 {
     TransazionePropria(false);
     FineAvviso();
+}
+
+AttesaOccupato::Segno::Segno(AttesaOccupato* attesa, IstruzioneInAttesa istruzione) : m_attesa(attesa)
+{
+    if (!m_attesa) return;
+    m_prima = m_attesa->m_istruzione;
+    m_attesa->m_istruzione = istruzione;
+    m_attesa->ImpostaTimeout();
+}
+
+AttesaOccupato::Segno::~Segno()
+{
+    if (!m_attesa) return;
+    m_attesa->m_istruzione = m_prima;
+    m_attesa->ImpostaTimeout();
+}
+
+void AttesaOccupato::Inizia(const std::function<void()>& inizia, IstruzioneInAttesa istruzione,
+                            std::optional<qint64> limite)
+{
+    const Segno segno(this, istruzione);
+    m_limiteInizio = limite;
+    // The begin is all that waited: a notice shown meanwhile ends with it.
+    const auto fine = qScopeGuard([this] {
+        m_limiteInizio.reset();
+        ImpostaTimeout();
+        FineAvviso();
+    });
+    ImpostaTimeout();
+    if (istruzione == IstruzioneInAttesa::InizioSenzaLimite && !m_db)
+        IniziaSenzaGestore(inizia);
+    else
+        inizia();
+    m_transazione = true;
+    TransazionePropria(true);
+}
+
+void AttesaOccupato::Chiusa()
+{
+    m_transazione = false;
+    TransazionePropria(false);
+    ImpostaTimeout();
+}
+
+// Where the handler is not installed the begin fails at each slice, and the
+// wait decides as the handler would whether to try again.
+void AttesaOccupato::IniziaSenzaGestore(const std::function<void()>& inizia)
+{
+    Avvia();
+    ImpostaTimeout(kFettaOccupatoMs);
+    bool primo = true;
+    for (;;) {
+        try {
+            inizia();
+            return;
+        } catch (const ErroreRuntime& errore) {
+            if (errore.numero() != ErroriDb::DatiBloccati) throw;
+            if (Limitata() ? m_tempo.elapsed() >= m_limite : !Prosegui(m_tempo.elapsed(), primo)) throw;
+            primo = false;
+        }
+    }
+}
+
+// A read waits for the busy timeout alone where only that can be set: long.
+void AttesaOccupato::ImpostaTimeout()
+{
+    if (m_db) return;
+    const bool lettura = m_istruzione == IstruzioneInAttesa::Lettura && !m_transazione;
+    ImpostaTimeout(lettura ? kAttesaLettureSenzaGestoreMs : LimiteInVigore());
+}
+
+void AttesaOccupato::ImpostaTimeout(qint64 millisecondi)
+{
+    if (m_db || millisecondi == m_timeout) return;
+    m_timeout = millisecondi;
+    QSqlQuery(QSqlDatabase::database(m_nomeConnessione, false))
+        .exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(millisecondi));
 }
 
 void AttesaOccupato::TransazionePropria(bool aperta)
@@ -148,13 +225,7 @@ void AttesaOccupato::TransazionePropria(bool aperta)
 std::optional<ErroreRuntime> AttesaOccupato::Sostituto(const ErroreRuntime& errore)
 {
     std::optional<ErroreRuntime> sostituto;
-    if (errore.numero() == ErroriDb::DatiBloccati) {
-        if (m_rinunciata)
-            sostituto = ErroreLetturaAnnullata();
-        else if (m_errore)
-            sostituto = m_errore;
-    }
-    m_rinunciata = false;
+    if (errore.numero() == ErroriDb::DatiBloccati) sostituto = m_errore;
     m_errore.reset();
     return sostituto;
 }
@@ -164,11 +235,12 @@ int AttesaOccupato::Chiamata(void* attesa, int volte)
     return static_cast<AttesaOccupato*>(attesa)->Attendi(volte) ? 1 : 0;
 }
 
-// A write, or a read while another connection of this program writes the
-// file: the busy timeout alone.
+// A write, a read inside a transaction, or a read while another connection
+// of this program writes the file: the busy timeout alone.
 bool AttesaOccupato::Limitata() const
 {
-    if (m_scrittura || !sqlite3_get_autocommit(m_db)) return true;
+    if (m_istruzione == IstruzioneInAttesa::Scrittura || m_istruzione == IstruzioneInAttesa::Inizio) return true;
+    if (m_transazione || (m_db && !sqlite3_get_autocommit(m_db))) return true;
     const QMutexLocker blocco(&MutexScrittureProprie());
     return ScrittureProprie().value(m_file) > 0;
 }
@@ -192,17 +264,19 @@ void AttesaOccupato::RicordaAltri()
     for (const AltraPresenza& altra : m_presenza.Altri()->Ultime()) m_altriDellAttesa.insert(altra.nome, altra);
 }
 
+void AttesaOccupato::Avvia()
+{
+    m_tempo.start();
+    m_ultimoAvviso.invalidate();
+    m_ultimoControllo.invalidate();
+    m_errore.reset();
+}
+
 // Nothing may leave this function but its answer: SQLite called it.
 bool AttesaOccupato::Attendi(int volte)
 {
     if (m_senzaAttesa) return false;
-    if (volte == 0) {
-        m_tempo.start();
-        m_ultimoAvviso.invalidate();
-        m_ultimoControllo.invalidate();
-        m_rinunciata = false;
-        m_errore.reset();
-    }
+    if (volte == 0) Avvia();
     const qint64 trascorso = m_tempo.elapsed();
     if (Limitata()) {
         try {
@@ -211,15 +285,23 @@ bool AttesaOccupato::Attendi(int volte)
             // Out of memory: the statement fails with the busy error, as at the end of the wait.
             return false;
         }
-        if (trascorso >= m_limite) return false;
-        sqlite3_sleep(int(std::min(PausaOccupato(volte), m_limite - trascorso)));
+        const qint64 limite = LimiteInVigore();
+        if (trascorso >= limite) return false;
+        sqlite3_sleep(int(std::min(PausaOccupato(volte), limite - trascorso)));
         return true;
     }
+    if (!Prosegui(trascorso, volte == 0)) return false;
+    sqlite3_sleep(int(PausaOccupato(volte)));
+    return true;
+}
+
+bool AttesaOccupato::Prosegui(qint64 trascorso, bool primo)
+{
     try {
         // Watched from the wait's start: a writer that stopped is stale five of
         // its periods later. The program's entry, where it keeps one, reads the
         // others every period already: no reading of the share here then.
-        if (volte == 0 && !m_presenza.VocePropria()) AltriAlLavoro();
+        if (primo && !m_presenza.VocePropria()) m_presenza.Altri()->AltriAlLavoro();
         RicordaAltri();
         if (trascorso >= kAvvisoOccupatoMs
             && (!m_ultimoAvviso.isValid() || m_ultimoAvviso.hasExpired(kFettaOccupatoMs))) {
@@ -227,14 +309,15 @@ bool AttesaOccupato::Attendi(int volte)
             m_avvisata = true;
             AvvisaAttesaAltroProgramma(true);
             if (AttesaAltroProgrammaAbbandonata()) {
-                m_rinunciata = true;
+                m_errore = m_istruzione == IstruzioneInAttesa::InizioSenzaLimite ? ErroreScritturaAnnullata()
+                                                                                 : ErroreLetturaAnnullata();
                 FineAvviso();
                 return false;
             }
         }
         if (trascorso >= m_limite && (!m_ultimoControllo.isValid() || m_ultimoControllo.hasExpired(kFettaOccupatoMs))) {
             m_ultimoControllo.start();
-            if (!AltriAlLavoro()) {
+            if (!m_presenza.Altri()->AltriAlLavoro()) {
                 FineAvviso();
                 return false;
             }
@@ -248,16 +331,7 @@ bool AttesaOccupato::Attendi(int volte)
         FineAvviso();
         return false;
     }
-    sqlite3_sleep(int(PausaOccupato(volte)));
     return true;
-}
-
-// Whether another program's entry is there and not found stale (one kept
-// although stale, of a way without the locks, is of a program no longer at work).
-bool AttesaOccupato::AltriAlLavoro()
-{
-    const QList<AltraPresenza> altre = m_presenza.Altri()->Leggi();
-    return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 
 void AttesaOccupato::FineAvviso()

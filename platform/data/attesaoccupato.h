@@ -52,9 +52,24 @@ inline constexpr qint64 kFettaOccupatoMs = 250;
 // timeout can be set.
 inline constexpr qint64 kAttesaLettureSenzaGestoreMs = 10 * 60 * 1000;
 
+// What a statement on a company file is, as the wait for another program's
+// write tells them apart.
+enum class IstruzioneInAttesa {
+    // Any statement outside a transaction that is not marked otherwise.
+    Lettura,
+    // A statement that writes, or changes the schema, outside a transaction.
+    Scrittura,
+    // The begin of a write transaction (BEGIN IMMEDIATE).
+    Inizio,
+    // The begin of the first write transaction of an opening that could not
+    // record its session at once (SessioneAzienda::AttesaSenzaLimite).
+    InizioSenzaLimite,
+};
+
 // How a connection to a company file waits while another program holds the
 // file, from the opening on (ApriFileDatabase installs it right after SQLite
-// opens the file, before the first read).
+// opens the file, before the first read). The connection tells it what it
+// runs (Segno, Inizia, Chiusa) and the wait decides how long to wait.
 //
 // A program that writes more pages than SQLite's cache holds (a purge, a long
 // import) takes the file for itself until it commits, and every other
@@ -74,35 +89,51 @@ inline constexpr qint64 kAttesaLettureSenzaGestoreMs = 10 * 60 * 1000;
 //    writes the file (waiting for it could never end, on the one thread that
 //    would commit it), with the busy error;
 //  - when the others' entries cannot be read, with that error.
-// A write (a statement inside a transaction, a BEGIN, a statement marked as a
-// write) waits as SQLite's busy timeout would: up to Limite, then the busy
-// error. The handler runs on SQLite's library as the program links it; where
-// the driver runs on another one, the connection's busy timeout is set to
-// kAttesaLettureSenzaGestoreMs instead, and the connection sets the write's
-// own around its writes.
+// The first write transaction of an opening that could not record its session
+// begins waiting in the same way (InizioSenzaLimite), and fails with
+// ErroreScritturaAnnullata when the user gives up. Any other write (a
+// statement inside a transaction, a begin, a statement marked as a write)
+// waits as SQLite's busy timeout would: up to the busy timeout the driver
+// had at the opening (or the limit the begin gives), then the busy error.
+// The handler runs on SQLite's library as the program links it; where the
+// driver runs on another one, the wait sets the connection's busy timeout
+// instead: kAttesaLettureSenzaGestoreMs for a read, the busy timeout for a
+// write, and the begin without limit tries again every slice.
 class AttesaOccupato {
 public:
     // For `db`, just opened on the company file `file`, where the program is
     // present as `presenza` says, which must outlive it: the others' entries
     // are read through its observer (PresenzaFile::Altri). Reads the
-    // connection's busy timeout (Limite) before it replaces it.
+    // connection's busy timeout, the limit of the writes, before it replaces it.
     AttesaOccupato(const QSqlDatabase& db, const QString& file, const PresenzaFile& presenza);
     // The connection must be closed first: SQLite calls the handler until then.
     ~AttesaOccupato();
     AttesaOccupato(const AttesaOccupato&) = delete;
     AttesaOccupato& operator=(const AttesaOccupato&) = delete;
 
-    // Whether the handler is installed (SQLite's library is the program's).
-    bool Gestita() const { return m_db != nullptr; }
-    // The busy timeout of writes, in milliseconds: the driver's at the opening.
-    qint64 Limite() const { return m_limite; }
-    void ImpostaLimite(qint64 millisecondi) { m_limite = millisecondi; }
-    // Marks what runs from now on as a write, or no longer.
-    void Scrittura(bool scrive) { m_scrittura = scrive; }
-    bool Scrive() const { return m_scrittura; }
-    // Whether this connection has a write transaction open, for the other
-    // connections of the program on the same file.
-    void TransazionePropria(bool aperta);
+    // While one lives, what the connection runs outside a transaction is the
+    // statement it names (the innermost one living counts); none for a
+    // connection without a wait.
+    class Segno {
+    public:
+        Segno(AttesaOccupato* attesa, IstruzioneInAttesa istruzione);
+        ~Segno();
+        Segno(const Segno&) = delete;
+        Segno& operator=(const Segno&) = delete;
+
+    private:
+        AttesaOccupato* m_attesa;
+        IstruzioneInAttesa m_prima = IstruzioneInAttesa::Lettura;
+    };
+
+    // Runs `inizia`, the begin of the connection's write transaction, waiting
+    // for another program's write as `istruzione` says (Inizio or
+    // InizioSenzaLimite), a begin up to `limite` where given; from its
+    // return on the connection's transaction is open (Chiusa ends it).
+    void Inizia(const std::function<void()>& inizia, IstruzioneInAttesa istruzione,
+                std::optional<qint64> limite = std::nullopt);
+    // The connection's write transaction ended, or did not begin.
+    void Chiusa();
 
     // Where a statement's failure reached the caller: the error to raise in
     // its place, when the user gave the wait up or the entries could not be
@@ -140,26 +171,45 @@ private:
     static int Chiamata(void* attesa, int volte);
     // One call of SQLite's busy handler: whether to try again.
     bool Attendi(int volte);
+    // A wait begins: its clock, and nothing yet shown or given up.
+    void Avvia();
+    // For a wait as long as another program writes, `trascorso` milliseconds
+    // into it (`primo`: its first try failed just now): says so, and whether to go on (false once the user gave up or
+    // no other program is seen at work past the busy timeout, or the
+    // entries cannot be read; the error is kept for Sostituto). Never raises.
+    bool Prosegui(qint64 trascorso, bool primo);
+    // The begin without limit where the handler is not installed: tries
+    // again every slice for as long as Prosegui says.
+    void IniziaSenzaGestore(const std::function<void()>& inizia);
+    // Whether the statement under way waits up to the limit only.
     bool Limitata() const;
-    bool AltriAlLavoro();
+    qint64 LimiteInVigore() const { return m_limiteInizio.value_or(m_limite); }
+    // Where the handler is not installed, the connection's busy timeout for what runs now.
+    void ImpostaTimeout();
+    void ImpostaTimeout(qint64 millisecondi);
+    // Whether the connection counts among the program's write transactions on the file.
+    void TransazionePropria(bool aperta);
     // Adds the others' entries as last read to those seen while waiting (AltriDellAttesa).
     void RicordaAltri();
     void FineAvviso();
 
-    sqlite3* m_db = nullptr;
+    sqlite3* m_db = nullptr;  // where the handler is installed
+    QString m_nomeConnessione;
     QString m_file;  // as every opening of it names it: the key of the program's own writes
     const PresenzaFile& m_presenza;
-    qint64 m_limite = 0;
-    bool m_scrittura = false;
-    bool m_propria = false;  // this connection counted among the program's writes on the file
+    qint64 m_limite = 0;                   // the busy timeout of writes, in milliseconds: the driver's at the opening
+    std::optional<qint64> m_limiteInizio;  // of the begin under way, where it gives one
+    IstruzioneInAttesa m_istruzione = IstruzioneInAttesa::Lettura;
+    bool m_transazione = false;  // the connection's write transaction is open
+    bool m_propria = false;      // this connection counted among the program's writes on the file
+    qint64 m_timeout = -1;       // the busy timeout set where the handler is not installed
     int m_ambiti = 0;
     // The wait under way.
     QElapsedTimer m_tempo;
     QElapsedTimer m_ultimoAvviso;
     QElapsedTimer m_ultimoControllo;
     bool m_avvisata = false;
-    bool m_rinunciata = false;
-    std::optional<ErroreRuntime> m_errore;
+    std::optional<ErroreRuntime> m_errore;  // the give-up, or the entries not read
     // Since the outermost call began: the entries seen while it waited, by name.
     QHash<QString, AltraPresenza> m_altriDellAttesa;
     bool m_senzaAttesa = false;  // SessioniSenzaAttesa reads: no wait at all

@@ -1,27 +1,24 @@
 #include "platform/data/connessione.h"
 
+#include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/fileaperto.h"
 #include "platform/data/istruzionesqlite.h"
+#include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/ripristinoperistruzione.h"
 #include "platform/data/ripristinopertransazione.h"
 #include "platform/data/separaletterali.h"
 #include "platform/data/stessalibreriasqlite.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -29,9 +26,6 @@ QString FonteConnessione()
 {
     return QStringLiteral("DbAzienda");
 }
-
-constexpr qsizetype MassimoPreparate = 512;
-constexpr qsizetype MassimoMappe = 512;
 
 bool Scrive(const QString& primaParola)
 {
@@ -43,6 +37,16 @@ bool CambiaSchema(const QString& primaParola)
 {
     return primaParola == QLatin1String("CREATE") || primaParola == QLatin1String("ALTER")
            || primaParola == QLatin1String("DROP");
+}
+
+// The handle of the Qt driver's SQLite connection, where the program can run
+// SQLite's statements on it: the driver runs on the library the program links.
+sqlite3* ManigliaSqlite(const QSqlDatabase& db, Dialetto dialetto)
+{
+    if (dialetto != Dialetto::Sqlite || !db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !StessaLibreriaSqlite(db)) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 QString PuntoDiRipristino(int livello)
@@ -69,35 +73,17 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Fil
       m_file(std::move(aperto)),
       m_db(std::move(db)),
       m_dialetto(dialetto),
-      m_catalogo(m_db, dialetto)
+      m_catalogo(m_db, dialetto),
+      m_sqlite(ManigliaSqlite(m_db, dialetto)),
+      m_tenute(m_db, m_sqlite, m_catalogo, dialetto)
 {
     static std::atomic<quint64> aperture{0};
     m_apertura = ++aperture;
-    if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
+    if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione(m_db);
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
-    // Opened by ApriFileDatabase, the file has its wait, which knows the driver's busy timeout.
+    // Opened by ApriFileDatabase, the file has its wait.
     m_attesa = m_file ? m_file->Attesa() : nullptr;
-    if (m_attesa) {
-        m_attesaOccupato = m_attesa->Limite();
-    } else {
-        QSqlQuery attesa(m_db);
-        if (attesa.exec(QStringLiteral("PRAGMA busy_timeout")) && attesa.next())
-            m_attesaOccupato = attesa.value(0).toLongLong();
-    }
-    {
-        QSqlQuery giornale(m_db);
-        if (giornale.exec(QStringLiteral("PRAGMA journal_mode")) && giornale.next()
-            && giornale.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-            // SQLite names the log after the file it resolved the links of (a
-            // file opened by its URI, read only as it stands, has none).
-            const QString file = QFileInfo(m_db.databaseName()).canonicalFilePath();
-            if (!file.isEmpty()) m_registro = file + QStringLiteral("-wal");
-        }
-    }
-    const QVariant handle = m_db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(m_db)) {
-        m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
-    }
+    m_registro.emplace(m_db);
 }
 
 // The statements of the connection end before it closes: SQLite does not
@@ -105,8 +91,7 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Fil
 Connessione::~Connessione()
 {
     m_verifica.reset();
-    m_preparate.clear();
-    m_native.clear();
+    m_tenute.Svuota();
     if (m_livello > 0) m_db.rollback();
     m_db.close();
     m_db = QSqlDatabase();
@@ -135,27 +120,9 @@ auto Connessione::Sorvegliata(Azione azione)
     }
 }
 
-// Where SQLite runs on another library than the program's, a busy timeout
-// is all there is: the write's own while a write runs or a transaction is
-// open, a long one for reads otherwise.
-auto Connessione::SegnaScrittura(bool scrive)
-{
-    const bool prima = m_attesa && m_attesa->Scrive();
-    const auto imposta = [this](bool scrittura) {
-        if (!m_attesa || m_attesa->Scrive() == scrittura) return;
-        m_attesa->Scrittura(scrittura);
-        if (!m_attesa->Gestita() && m_livello == 0)
-            ImpostaAttesaOccupato(scrittura ? m_attesaOccupato : kAttesaLettureSenzaGestoreMs);
-    };
-    if (scrive) imposta(true);
-    return qScopeGuard([imposta, prima] { imposta(prima); });
-}
-
 void Connessione::TransazioneChiusa()
 {
-    if (!m_attesa) return;
-    m_attesa->TransazionePropria(false);
-    if (!m_attesa->Gestita() && !m_attesa->Scrive()) ImpostaAttesaOccupato(kAttesaLettureSenzaGestoreMs);
+    if (m_attesa) m_attesa->Chiusa();
 }
 
 void Connessione::InTransazioneDiServizio(const std::function<void()>& lavoro,
@@ -198,7 +165,7 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
 {
     return Sorvegliata([&] {
         if (m_sqlite) {
-            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            const std::shared_ptr<IstruzioneSqlite> istruzione = m_tenute.Nativa(sql, false);
             istruzione->Esegui(valori);
             const long n = istruzione->RigheToccate();
             istruzione->Chiudi();
@@ -212,45 +179,103 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
 }
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
-// every statement runs in a savepoint of its own, so that a refused statement
-// (a duplicate key the caller retries) leaves the transaction usable. The
-// PostgreSQL ODBC driver does so itself when set to roll back a statement on
-// errors (its default, as a data source may keep it): then the connection
-// leaves it to the driver. Opened by the program the driver does nothing on
-// errors (ConLivelloRipristinoOdbc) and the connection keeps the savepoints:
-// a statement's is released only when the next one is made, in the same
-// round trip, so that a statement costs two round trips as under the driver;
-// under a RipristinoPerTransazione one inside an engine's own transaction
-// goes without, at one round trip. A failure there leaves the transaction
-// aborted up to that transaction's savepoint (Interruzione).
+// every statement runs with a savepoint made before it, so that a refused
+// statement (a duplicate key the caller retries) leaves the transaction
+// usable. The PostgreSQL ODBC driver does so itself when set to roll back a
+// statement on errors (its default, as a data source may keep it): then the
+// connection leaves it to the driver. Opened by the program the driver does
+// nothing on errors (ConLivelloRipristinoOdbc) and the connection keeps the
+// savepoint: `azione` sends its statement followed by the savepoint's
+// release and a new one for the next statement, in one text and so in one
+// round trip (TestoConPunto). The savepoint is there before the statement:
+// made by the text of the statement before, or by the command that began or
+// ended a level (PuntoDopo); only the first statement of the outermost
+// transaction makes it in its own text. A failure stops the text at the
+// statement (at its parsing, before any of it runs), and the transaction
+// goes back to the savepoint, which stays for the next statement. A first
+// statement that cannot be parsed kept its savepoint from being made: the
+// transaction, in which nothing ran yet, begins again. Under a
+// RipristinoPerTransazione a statement inside an engine's own transaction
+// goes without: a failure there leaves the transaction aborted up to that
+// transaction's savepoint (Interruzione).
 template <typename Azione>
 auto Connessione::Protetta(Azione azione)
 {
-    if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione();
+    if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione(Punto::Nessuno);
     if (m_interruzione) throw m_interruzione->errore;
-    if (m_livello > 1 && RipristinoPerTransazione::Attivo() && !RipristinoPerIstruzione::Attivo()) {
+    if (!PuntiDiIstruzione(m_livello)) {
         try {
-            return azione();
+            return azione(Punto::Nessuno);
         } catch (const ErroreRuntime& errore) {
             m_interruzione = Interruzione{m_livello, errore};
             throw;
         }
     }
-    Comando(m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione")
-                              : QStringLiteral("SAVEPOINT cardello_istruzione"));
-    m_puntoIstruzione = true;
+    const Punto punto = m_puntoIstruzione ? Punto::Rinnovato : Punto::Nuovo;
+    const bool prima = std::exchange(m_transazioneVuota, false);
     try {
-        return azione();
-    } catch (const ErroreRuntime&) {
-        m_puntoIstruzione = false;
-        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione; RELEASE SAVEPOINT cardello_istruzione"));
+        auto esito = azione(punto);
+        m_puntoIstruzione = true;
+        return esito;
+    } catch (const ErroreRuntime& errore) {
+        try {
+            Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
+            m_puntoIstruzione = true;
+        } catch (const ErroreRuntime& ritorno) {
+            m_puntoIstruzione = false;
+            if (punto != Punto::Nuovo || !prima || m_livello != 1 || !m_db.rollback() || !m_db.transaction()) {
+                qWarning("Punto di ripristino dell'istruzione non ripreso: %s", qPrintable(ritorno.descrizione()));
+                m_interruzione = Interruzione{m_livello, errore};
+            } else {
+                m_transazioneVuota = true;
+            }
+        }
         throw;
     }
 }
 
+// Inside an engine's own transaction under a RipristinoPerTransazione the
+// statements go without (Protetta).
+bool Connessione::PuntiDiIstruzione(int livello) const
+{
+    if (m_dialetto != Dialetto::Postgres || livello == 0 || m_ripristinoDelDriver) return false;
+    return livello == 1 || !RipristinoPerTransazione::Attivo() || RipristinoPerIstruzione::Attivo();
+}
+
+QString Connessione::PuntoDopo(int livello) const
+{
+    return PuntiDiIstruzione(livello) ? QStringLiteral("; SAVEPOINT cardello_istruzione") : QString();
+}
+
+// The text that runs `sql` as Protetta says: the savepoint goes before it
+// where it is new, its release and the next one after it, on a line of
+// their own (the statement may end in a comment).
+QString Connessione::TestoConPunto(const QString& sql, Punto punto)
+{
+    switch (punto) {
+    case Punto::Nessuno: return sql;
+    case Punto::Rinnovato:
+        return sql + QStringLiteral("\n;RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione");
+    case Punto::Nuovo:
+        return QStringLiteral("SAVEPOINT cardello_istruzione;\n") + sql
+               + QStringLiteral("\n;RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione");
+    }
+    return sql;
+}
+
+// The query of a text of TestoConPunto, just run, moved to the statement's
+// own result: the savepoint made before it gave the first.
+void Connessione::AlRisultato(QSqlQuery& q, Punto punto) const
+{
+    if (punto != Punto::Nuovo || q.nextResult()) return;
+    ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
+    q.finish();
+    throw errore;
+}
+
 // A statement of a shape SQLite can prepare runs with its values bound; any
 // other runs as written. Both give the same rows, counts and errors.
-Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
+Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione, Punto punto)
 {
     LetteraliSeparati separati = SeparaLetterali(sql);
     esecuzione.chiave = separati.separati ? separati.modello : sql;
@@ -258,7 +283,7 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
     if (m_sqlite) {
         std::shared_ptr<IstruzioneSqlite> istruzione;
         bool tenuta = false;
-        if (separati.separati) istruzione = Nativa(separati.modello, true, &tenuta);
+        if (separati.separati) istruzione = m_tenute.Nativa(separati.modello, true, &tenuta);
         if (istruzione) {
             istruzione->Esegui(std::move(separati.valori));
         } else {
@@ -268,25 +293,26 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
         if (tenuta) esecuzione.tenuta = istruzione;
         return Risultato(istruzione);
     }
-    auto q = NuovaQuery();
-    if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
+    auto q = NuovaQuery(m_db);
+    if (!q->exec(TestoConPunto(sql, punto))) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
+    AlRisultato(*q, punto);
     return Risultato(q, m_dialetto);
 }
 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&] {
+        return Protetta([&](Punto punto) {
             Esecuzione esecuzione;
             Selezione selezione;
-            selezione.righe = Esegue(sql, esecuzione);
+            selezione.righe = Esegue(sql, esecuzione, punto);
             try {
                 if (IstruzioneSqlite* tenuta = esecuzione.tenuta.get()) {
                     if (!tenuta->mappa)
                         tenuta->mappa = MappaColonne::Costruisci(tenuta->Record(), sql, m_catalogo, m_dialetto);
                     selezione.mappa = tenuta->mappa;
                 } else {
-                    selezione.mappa = Mappa(selezione.righe.Record(), esecuzione.chiave, sql);
+                    selezione.mappa = m_tenute.Mappa(selezione.righe.Record(), esecuzione.chiave, sql);
                 }
             } catch (const ErroreRuntime&) {
                 selezione.righe.Chiudi();
@@ -300,22 +326,11 @@ Connessione::Selezione Connessione::Seleziona(const QString& sql)
 Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&] {
+        return Protetta([&](Punto punto) {
             Esecuzione esecuzione;
-            return Esegue(sql, esecuzione);
+            return Esegue(sql, esecuzione, punto);
         });
     });
-}
-
-std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record, const QString& chiave,
-                                                       const QString& sql)
-{
-    const auto nota = m_mappe.constFind(chiave);
-    if (nota != m_mappe.constEnd() && MappaColonne::StessaForma(nota->record, record)) return nota->mappa;
-    auto mappa = MappaColonne::Costruisci(record, sql, m_catalogo, m_dialetto);
-    if (m_mappe.size() >= MassimoMappe) m_mappe.clear();
-    m_mappe.insert(chiave, {record, mappa});
-    return mappa;
 }
 
 long Connessione::Esegui(const QString& sql)
@@ -324,11 +339,12 @@ long Connessione::Esegui(const QString& sql)
         const QString primaParola = PrimaParola(sql);
         const bool scrive = Scrive(primaParola);
         if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
-        const auto scrittura = SegnaScrittura(scrive || CambiaSchema(primaParola));
+        const AttesaOccupato::Segno scrittura(scrive || CambiaSchema(primaParola) ? m_attesa : nullptr,
+                                              IstruzioneInAttesa::Scrittura);
         Esecuzione esecuzione;
         const auto esegui = [&] {
-            return Protetta([&] {
-                Risultato righe = Esegue(sql, esecuzione);
+            return Protetta([&](Punto punto) {
+                Risultato righe = Esegue(sql, esecuzione, punto);
                 const long toccate = righe.RigheToccate();
                 righe.Chiudi();
                 return toccate;
@@ -344,10 +360,7 @@ long Connessione::Esegui(const QString& sql)
 void Connessione::SchemaCambiato()
 {
     m_catalogo.Svuota();
-    m_preparate.clear();
-    m_native.clear();
-    m_nonPreparabili.clear();
-    m_mappe.clear();
+    m_tenute.Svuota();
 }
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
@@ -355,9 +368,15 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
     return Sorvegliata([&] {
         const bool scrive = Scrive(PrimaParola(sql));
         if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
-        const auto scrittura = SegnaScrittura(scrive);
+        const AttesaOccupato::Segno scrittura(scrive ? m_attesa : nullptr, IstruzioneInAttesa::Scrittura);
         const auto esegui = [&] {
-            return m_sqlite ? EseguiDiServizio(sql, valori) : Protetta([&] { return EseguiDiServizio(sql, valori); });
+            if (m_sqlite) return EseguiDiServizio(sql, valori);
+            return Protetta([&](Punto punto) {
+                QSqlQuery& q = PreparataEseguita(sql, valori, punto);
+                const long n = long(q.numRowsAffected());
+                q.finish();
+                return n;
+            });
         };
         const long n = scrive ? InSessione(esegui) : esegui();
         if (DopoLaScrittura && scrive) DopoLaScrittura();
@@ -369,7 +388,7 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
 {
     return Sorvegliata([&] {
         if (m_sqlite) {
-            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            const std::shared_ptr<IstruzioneSqlite> istruzione = m_tenute.Nativa(sql, false);
             istruzione->Esegui(valori);
             QList<QVariant> riga;
             if (istruzione->Avanza()) {
@@ -379,8 +398,8 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
             istruzione->Chiudi();
             return riga;
         }
-        return Protetta([&] {
-            QSqlQuery& q = PreparataEseguita(sql, valori);
+        return Protetta([&](Punto punto) {
+            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QVariant> riga;
             if (q.next()) {
                 for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
@@ -406,7 +425,7 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
 {
     return Sorvegliata([&] {
         if (m_sqlite) {
-            const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+            const std::shared_ptr<IstruzioneSqlite> istruzione = m_tenute.Nativa(sql, false);
             istruzione->Esegui(valori);
             QList<QList<QVariant>> righe;
             try {
@@ -425,11 +444,11 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
             istruzione->Chiudi();
             return righe;
         }
-        return Protetta([&] {
-            QSqlQuery& q = PreparataEseguita(sql, valori);
+        return Protetta([&](Punto punto) {
+            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QList<QVariant>> righe;
             try {
-                const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
+                const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(q.record(), sql, sql);
                 const QList<ColonnaRs>& colonne = mappa->colonne;
                 while (righe.size() < massimo && q.next()) {
                     QList<QVariant>& riga = righe.emplace_back();
@@ -446,61 +465,17 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
     });
 }
 
-QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori)
+QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
-    QSqlQuery& q = Preparata(sql);
+    QSqlQuery& q = m_tenute.Preparata(TestoConPunto(sql, punto));
     for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
     if (!q.exec()) {
         ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
         q.finish();
         throw errore;
     }
+    AlRisultato(q, punto);
     return q;
-}
-
-// Every query of the connection, run as written or kept prepared, reads
-// forward only and its numbers exactly; both are set before the query is
-// prepared, since a driver fixes its cursor when it prepares.
-std::shared_ptr<QSqlQuery> Connessione::NuovaQuery() const
-{
-    auto q = std::make_shared<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    return q;
-}
-
-QSqlQuery& Connessione::Preparata(const QString& sql)
-{
-    auto trovata = m_preparate.find(sql);
-    if (trovata != m_preparate.end()) return **trovata;
-    if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
-    auto q = NuovaQuery();
-    if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
-    return **m_preparate.insert(sql, q);
-}
-
-std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool provaSoltanto, bool* tenuta)
-{
-    const auto trovata = m_native.constFind(sql);
-    if (trovata != m_native.constEnd()) {
-        if ((*trovata)->InUso()) return std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
-        if (tenuta) *tenuta = true;
-        return *trovata;
-    }
-    if (provaSoltanto && m_nonPreparabili.contains(sql)) return nullptr;
-    std::shared_ptr<IstruzioneSqlite> istruzione;
-    try {
-        istruzione = std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
-    } catch (const ErroreRuntime&) {
-        if (!provaSoltanto) throw;
-        if (m_nonPreparabili.size() >= MassimoPreparate) m_nonPreparabili.clear();
-        m_nonPreparabili.insert(sql);
-        return nullptr;
-    }
-    if (m_native.size() >= MassimoPreparate) m_native.clear();
-    m_native.insert(sql, istruzione);
-    if (tenuta) *tenuta = true;
-    return istruzione;
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps
@@ -509,7 +484,7 @@ std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool p
 void Connessione::Comando(const QString& sql)
 {
     if (m_sqlite) {
-        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        const std::shared_ptr<IstruzioneSqlite> istruzione = m_tenute.Nativa(sql, false);
         istruzione->Esegui({});
         istruzione->Chiudi();
         return;
@@ -557,37 +532,39 @@ void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
             } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
                 ApriSuPostgres();
             }
+            m_transazioneVuota = true;
         } else {
             if (m_interruzione) throw m_interruzione->errore;
             // The last statement's savepoint goes first: savepoints of statements stay on top.
+            m_transazioneVuota = false;
+            const QString punto = PuntoDopo(m_livello + 1);
             Comando((m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; ") : QString())
-                    + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
-            m_puntoIstruzione = false;
+                    + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello) + punto);
+            m_puntoIstruzione = !punto.isEmpty();
         }
         ++m_livello;
     });
 }
 
 // The outermost transaction on SQLite, begun as a writer and then checked.
-// It waits for another program's write as long as the busy timeout allows,
-// or as long as `attesa`; the first write of an opening that has not yet
-// recorded its session waits as long as the other writes (IniziaAttendendo).
-// The check runs at level 1, so that what it queues for the commit
-// (DopoConferma) goes with the transaction.
+// It waits for another program's write as the wait of the file decides: as
+// long as the busy timeout allows, or as long as `attesa`; the first write
+// of an opening that has not yet recorded its session as long as the other
+// writes (AttesaOccupato, IstruzioneInAttesa::InizioSenzaLimite). The check
+// runs at level 1, so that what it queues for the commit (DopoConferma) goes
+// with the transaction.
 void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> attesa)
 {
-    const auto scrittura = SegnaScrittura(true);
-    if (m_verifica && m_verifica->AttesaSenzaLimite()) {
-        IniziaAttendendo();
-    } else if (attesa) {
-        ImpostaAttesaOccupato(attesa->count());
-        const auto ripristina = qScopeGuard([this] { ImpostaAttesaOccupato(m_attesaOccupato); });
-        Comando(QStringLiteral("BEGIN IMMEDIATE"));
+    const auto inizia = [this] { Comando(QStringLiteral("BEGIN IMMEDIATE")); };
+    if (!m_attesa) {
+        inizia();
+    } else if (m_verifica && m_verifica->AttesaSenzaLimite()) {
+        m_attesa->Inizia(inizia, IstruzioneInAttesa::InizioSenzaLimite);
     } else {
-        Comando(QStringLiteral("BEGIN IMMEDIATE"));
+        m_attesa->Inizia(inizia, IstruzioneInAttesa::Inizio,
+                         attesa ? std::optional<qint64>(attesa->count()) : std::nullopt);
     }
     m_livello = 1;
-    if (m_attesa) m_attesa->TransazionePropria(true);
     // Begun as a writer: no other program can end the session before this transaction does.
     if (m_verifica) {
         try {
@@ -600,58 +577,6 @@ void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> atte
             throw;
         }
     }
-}
-
-// The first write of an opening that could not record its session at once,
-// because another program was writing (a long job, a purge in one
-// transaction): it waits for that write to end, however long, saying so
-// after a second (ImpostaAvvisoAttesaScrittura), and tries again every
-// fraction of a second. It stops waiting, with the busy error as any other
-// write, only once the busy timeout has passed and no other program is seen
-// at work: a program stopped while it held the lock is taken for ended
-// within seconds, and its lock cannot be waited for. The user may give the
-// wait up (ImpostaRinunciaAttesaScrittura): nothing was written then.
-void Connessione::IniziaAttendendo()
-{
-    QElapsedTimer tempo;
-    tempo.start();
-    bool avvisato = false;
-    ImpostaAttesaOccupato(kFettaOccupatoMs);
-    const auto fine = qScopeGuard([&] {
-        ImpostaAttesaOccupato(m_attesaOccupato);
-        if (avvisato) AvvisaAttesaAltroProgramma(false);
-    });
-    for (;;) {
-        try {
-            Comando(QStringLiteral("BEGIN IMMEDIATE"));
-            return;
-        } catch (const ErroreRuntime& errore) {
-            if (errore.numero() != ErroriDb::DatiBloccati) throw;
-            if (tempo.elapsed() >= m_attesaOccupato && !m_verifica->AltriAlLavoro()) throw;
-        }
-        if (tempo.elapsed() >= kAvvisoOccupatoMs) {
-            avvisato = true;
-            AvvisaAttesaAltroProgramma(true);
-            if (AttesaAltroProgrammaAbbandonata()) throw ErroreScritturaAnnullata();
-        }
-    }
-}
-
-// SQLite takes any busy timeout; Qt's statement is run only where the
-// connection cannot call SQLite itself. A company file's wait keeps its own
-// handler, which times writes alike.
-void Connessione::ImpostaAttesaOccupato(qint64 millisecondi) noexcept
-{
-    if (m_attesa && m_attesa->Gestita()) {
-        m_attesa->ImpostaLimite(millisecondi);
-        return;
-    }
-    if (m_sqlite) {
-        sqlite3_busy_timeout(m_sqlite, int(millisecondi));
-        return;
-    }
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(millisecondi));
 }
 
 // The PostgreSQL ODBC driver, when it rolls back failed statements itself,
@@ -691,7 +616,9 @@ void Connessione::Conferma()
                 throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
             }
         } else {
-            Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
+            const QString punto = PuntoDopo(m_livello - 1);
+            Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1) + punto);
+            m_puntoIstruzione = !punto.isEmpty();
         }
         --m_livello;
         if (m_livello > 0) {
@@ -703,51 +630,20 @@ void Connessione::Conferma()
         TransazioneChiusa();
         std::vector<AzioneInAttesa> confermate;
         confermate.swap(m_dopoConferma);
-        if (m_durevoli > 0) SincronizzaRegistro();
+        if (m_durevoli > 0 && m_registro) m_registro->Sincronizza();
         for (const AzioneInAttesa& a : confermate) EseguiDopoLaConferma(a.azione);
     });
 }
 
 void Connessione::IniziaDurevole()
 {
-    SincronizzaRegistro();
+    if (m_registro) m_registro->Sincronizza();
     ++m_durevoli;
 }
 
 void Connessione::FineDurevole()
 {
     if (m_durevoli > 0) --m_durevoli;
-}
-
-// A commit under synchronous=NORMAL has written its pages to the log, not yet
-// to the disk; syncing the log file (from any descriptor of it) puts every
-// commit written so far there, as SQLite does at a commit under
-// synchronous=FULL. The folder is synced too, once, for the log's own entry.
-// No log (none written yet, or the rollback journal): nothing is waiting.
-void Connessione::SincronizzaRegistro()
-{
-    if (m_registro.isEmpty()) return;
-    const auto fallita = [this] {
-        return ErroreRuntime(ErroriDb::Generico,
-                             QStringLiteral("Impossibile scrivere su disco il registro del database '%1'.")
-                                 .arg(QDir::toNativeSeparators(m_db.databaseName())),
-                             FonteConnessione());
-    };
-    const int registro = ::open(QFile::encodeName(m_registro).constData(), O_RDONLY | O_CLOEXEC);
-    if (registro < 0) {
-        if (errno == ENOENT) return;
-        throw fallita();
-    }
-    const bool sincronizzato = ::fsync(registro) == 0;
-    ::close(registro);
-    if (!sincronizzato) throw fallita();
-    if (m_cartellaRegistroSincronizzata) return;
-    const int cartella =
-        ::open(QFile::encodeName(QFileInfo(m_registro).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (cartella < 0) throw fallita();
-    m_cartellaRegistroSincronizzata = ::fsync(cartella) == 0;
-    ::close(cartella);
-    if (!m_cartellaRegistroSincronizzata) throw fallita();
 }
 
 void Connessione::DopoConferma(std::function<void()> azione)
@@ -778,42 +674,6 @@ bool Connessione::TransazioneGiaAnnullata()
     return true;
 }
 
-// A driver set to roll the whole transaction back on an error (its
-// "transaction" level) goes on after a failed statement as if nothing had
-// happened, with the transaction's earlier work silently gone: the mark set
-// before the failure tells it apart from one that undoes the statement only.
-// Such an opening is refused, since no code of the program could trust a
-// transaction on it.
-bool Connessione::DriverRipristinaIstruzione()
-{
-    if (!m_db.transaction()) return false;
-    bool prosegue = false;
-    bool transazioneIntatta = false;
-    {
-        QSqlQuery prova(m_db);
-        prova.exec(QStringLiteral("SELECT set_config('cardello.prova_ripristino', 'si', true)"));
-        // A statement that fails on purpose, saying so in the server's log.
-        prosegue =
-            !prova.exec(QStringLiteral("SELECT CAST('cardello: prova del ripristino di un''istruzione' AS INTEGER)"))
-            && prova.exec(QStringLiteral("SELECT 1")) && prova.next();
-        transazioneIntatta = prosegue
-                             && prova.exec(QStringLiteral("SELECT current_setting('cardello.prova_ripristino', true)"))
-                             && prova.next() && prova.value(0).toString() == QLatin1String("si");
-    }
-    m_db.rollback();
-    if (prosegue && !transazioneIntatta) {
-        m_db.close();
-        throw ErroreRuntime(ErroriDb::ConnessioneFallita,
-                            QStringLiteral("Il driver ODBC di PostgreSQL è impostato per annullare l'intera "
-                                           "transazione a ogni errore (Protocol=7.4-1): così il lavoro già fatto "
-                                           "andrebbe perso senza avviso. Togliere l'impostazione dalla stringa di "
-                                           "connessione o dall'origine dati, oppure impostare Protocol=7.4-0 o "
-                                           "7.4-2."),
-                            FonteConnessione());
-    }
-    return prosegue;
-}
-
 void Connessione::Annulla()
 {
     Sorvegliata([&] {
@@ -836,7 +696,16 @@ void Connessione::Annulla()
             throw ErroreConnessione(m_db.lastError(), m_dialetto, FonteConnessione());
         }
         --m_livello;
-        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));
-        Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        const QString annulla = QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello);
+        const QString rilascia = QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello);
+        if (m_dialetto != Dialetto::Postgres) {
+            // Qt's SQLite driver runs one statement a text.
+            Comando(annulla);
+            Comando(rilascia);
+            return;
+        }
+        const QString punto = PuntoDopo(m_livello);
+        Comando(annulla + QStringLiteral("; ") + rilascia + punto);
+        m_puntoIstruzione = !punto.isEmpty();
     });
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/data/attesaoccupato.h"
 #include "platform/data/catalogo.h"
+#include "platform/data/istruzionitenute.h"
 #include "platform/data/mappacolonne.h"
+#include "platform/data/registrowal.h"
 #include "platform/data/risultato.h"
 #include "platform/data/verificascritture.h"
 #include "platform/util/dialetto.h"
 #include "platform/util/errore.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class AttesaOccupato;
 class IstruzioneSqlite;
 class FileAperto;
 struct sqlite3;
@@ -50,7 +51,8 @@ inline std::function<void()> PrimaDellaScrittura;
 inline std::function<void()> ConfermaEseguita;
 
 // One open company database: the Qt SQL connection, its dialect, its
-// catalogue, its transaction level and the statements it keeps prepared.
+// catalogue, its transaction level and the statements it keeps prepared
+// (IstruzioniTenute).
 // Recordsets, statements and transactions of the connection all go through
 // it, so that one transaction covers them all.
 //
@@ -64,9 +66,10 @@ inline std::function<void()> ConfermaEseguita;
 // library than the program's (StessaLibreriaSqlite), on Qt's statements. The
 // column map of a query is kept per shape too.
 //
-// On a company file opened by ApriFileDatabase a read outside a transaction
-// waits for another program's write for as long as that program writes
-// (AttesaOccupato, attesaoccupato.h); a transaction, and a statement that
+// On a company file opened by ApriFileDatabase the connection tells the
+// file's wait (AttesaOccupato, attesaoccupato.h) what it runs, and the wait
+// decides: a read outside a transaction waits for another program's write
+// for as long as that program writes; a transaction, and a statement that
 // writes outside one, wait for the busy timeout.
 class Connessione {
 public:
@@ -166,29 +169,31 @@ private:
     // file open).
     template <typename Azione>
     auto Sorvegliata(Azione azione);
-    // Marks what runs until the returned guard ends as a write, when
-    // `scrive`: it waits for another program's write for the busy timeout
-    // alone, where a read waits as long as that program writes (attesaoccupato.h).
-    auto SegnaScrittura(bool scrive);
     // The outermost transaction on SQLite ended, or did not begin.
     void TransazioneChiusa();
+    // How a statement on PostgreSQL goes with the savepoint of statements
+    // (Protetta): without, after the savepoint there, after a new one.
+    enum class Punto { Nessuno, Rinnovato, Nuovo };
     template <typename Azione>
     auto Protetta(Azione azione);
+    static QString TestoConPunto(const QString& sql, Punto punto);
+    // Whether the statements at transaction level `livello` run with the
+    // savepoint of statements (Protetta).
+    bool PuntiDiIstruzione(int livello) const;
+    // What a command that leaves the connection at `livello` adds to make
+    // the savepoint of the next statement in its own round trip: nothing
+    // where the statements there go without.
+    QString PuntoDopo(int livello) const;
+    void AlRisultato(QSqlQuery& q, Punto punto) const;
     // Runs `scrittura`, a statement that writes, in a transaction of its own
     // that calls the check of the writes where the connection has one and none is open.
     template <typename Scrittura>
     long InSessione(Scrittura scrittura);
-    std::shared_ptr<QSqlQuery> NuovaQuery() const;
-    QSqlQuery& Preparata(const QString& sql);
-    // The statement kept prepared for `sql`, run with `valori` bound; a failed
-    // run is raised, its statement finished.
-    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori);
+    // The statement kept prepared for `sql` (as TestoConPunto sends it), run
+    // with `valori` bound; a failed run is raised, its statement finished.
+    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
     // The first `massimo` rows of LeggiRigheLette.
     QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo);
-    // The kept SQLite statement of that text, ready to run (a new one, not
-    // kept, when the kept one is still being read; `tenuta` tells which); null
-    // when SQLite cannot prepare it.
-    std::shared_ptr<IstruzioneSqlite> Nativa(const QString& sql, bool provaSoltanto, bool* tenuta = nullptr);
     // What running a statement tells besides its rows.
     struct Esecuzione {
         QString chiave;                            // the key of its shape
@@ -196,25 +201,16 @@ private:
         std::shared_ptr<IstruzioneSqlite> tenuta;  // the SQLite statement kept for the shape, when it ran
     };
     // Runs `sql` (or its shape with the values bound).
-    Risultato Esegue(const QString& sql, Esecuzione& esecuzione);
-    std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
+    Risultato Esegue(const QString& sql, Esecuzione& esecuzione, Punto punto = Punto::Nessuno);
     void SchemaCambiato();
     void Comando(const QString& sql);
     // Inizia; `attesa` as InTransazioneDiServizio takes it.
     void IniziaLivello(std::optional<std::chrono::milliseconds> attesa);
     // Begins the outermost transaction on SQLite as a writer (see Inizia).
     void IniziaScrittrice(std::optional<std::chrono::milliseconds> attesa);
-    void IniziaAttendendo();
-    // Sets the busy timeout of SQLite; never raises.
-    void ImpostaAttesaOccupato(qint64 millisecondi) noexcept;
     // The first statement of a PostgreSQL transaction (connessione.cpp says why).
     void ApriSuPostgres();
     bool TransazioneGiaAnnullata();
-    // Whether the driver, inside a transaction, takes back a failed
-    // statement by itself and leaves the transaction usable; tried once, on
-    // a transaction of its own, when the connection opens.
-    bool DriverRipristinaIstruzione();
-    void SincronizzaRegistro();
     void ScartaDopoConferma(int livello);
 
     QString m_nome;
@@ -226,10 +222,14 @@ private:
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;
+    sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, where the connection runs SQLite's statements itself
+    IstruzioniTenute m_tenute;
     int m_livello = 0;
-    qint64 m_attesaOccupato = 0;         // the busy timeout of writes on SQLite, in milliseconds
-    bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
-    bool m_puntoIstruzione = false;      // the last statement's savepoint is still there (Protetta)
+    // Whether the PostgreSQL ODBC driver, inside a transaction, takes back a
+    // failed statement by itself (DriverRipristinaIstruzione).
+    bool m_ripristinoDelDriver = false;
+    bool m_puntoIstruzione = false;   // the savepoint of the next statement is there (Protetta)
+    bool m_transazioneVuota = false;  // no statement ran yet in the outermost transaction on PostgreSQL
     // A statement that failed without a savepoint of its own (Protetta): the
     // transaction is aborted until the savepoint of level `livello` or one
     // below it is rolled back; meanwhile every statement and commit raises
@@ -244,17 +244,7 @@ private:
         std::function<void()> azione;
     };
     std::vector<AzioneInAttesa> m_dopoConferma;
-    sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, on SQLite
-    QString m_registro;           // the write-ahead log's file, when the connection runs with it
-    bool m_cartellaRegistroSincronizzata = false;
+    std::optional<RegistroWal> m_registro;  // on SQLite
     int m_durevoli = 0;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
-    QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;
-    QSet<QString> m_nonPreparabili;
-    struct MappaNota {
-        QSqlRecord record;
-        std::shared_ptr<const MappaColonne> mappa;
-    };
-    QHash<QString, MappaNota> m_mappe;
     QHash<QString, QString> m_allegati;  // file -> alias
 };

@@ -41,6 +41,7 @@ FileAperto::FileAperto(const QString& file)
     // its entry reads the company as one it cannot write (MotivoSolaLettura
     // says why, from ErroreVoce).
     m_scrive = m_scrivibile && m_presenza->ErroreVoce().isEmpty();
+    m_marcheNellaVoce = m_presenza->VocePropria() || !m_presenza->ErroreVoce().isEmpty();
     m_presenza->ControllaVie();
 }
 

@@ -18,9 +18,10 @@ class QSqlDatabase;
 // the file (its entry, its locks, its observer of the others' entries:
 // presenzafile.h), how the connection's reads wait for another program's
 // write (attesaoccupato.h), and what the opening found out once: whether the
-// program may write the file, and whether the file lies on a network file
-// system. The connection that opened the file owns it (Connessione::File),
-// and every part of the program asks it there.
+// program may write the file, whether the file lies on a network file system
+// (asked once, at the opening), and where the program's job marks on it
+// live. The connection that opened the file owns it (Connessione::File), and
+// every part of the program asks it there.
 class FileAperto {
 public:
     // Present on `file` (PresenzaFile), with an entry where the program can
@@ -62,6 +63,14 @@ public:
     const QString& File() const { return m_file; }
     // Whether the file lies on a network file system.
     bool Rete() const { return m_rete; }
+    // Where the program's job marks on the file live (frame/locks/lavorivivi.h):
+    // the operating-system marks on `<file>-lavori` where the file is not on
+    // a network file system, which the programs of this machine see;
+    bool MarcheDiSistema() const { return !m_rete; }
+    // the keys in the program's presence entry, which every program sees,
+    // where the program may write the file: in its entry, or refused with
+    // the reason it keeps none (PresenzaFile::ErroreVoce).
+    bool MarcheNellaVoce() const { return m_marcheNellaVoce; }
     // Whether the program may write the file: it can, and its entry is
     // written for the others to see it (PresenzaFile::ErroreVoce says why not).
     bool Scrive() const { return m_scrive; }
@@ -81,6 +90,7 @@ private:
     bool m_rete = false;
     bool m_scrivibile = false;
     bool m_scrive = false;
+    bool m_marcheNellaVoce = false;
     std::unique_ptr<PresenzaFile> m_presenza;
     std::unique_ptr<AttesaOccupato> m_attesa;
 };

@@ -1,10 +1,10 @@
 #include "platform/data/giornalesqlite.h"
 
 #include "platform/data/altriprogrammi.h"
+#include "platform/data/chiudisessioni.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/filesystemdirete.h"
+#include "platform/data/osservatorepresenze.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,38 +51,6 @@ bool ApertaInRete(const QSqlDatabase& db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM AperturaInRete"))) return true;
     return !q.next() || q.value(0).toLongLong() > 0;
-}
-
-// Runs `sql` on the file as written; raises 3000 when SQLite refuses it.
-void EseguiGiornale(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, QString());
-}
-
-// With the file taken for this program alone: every session still recorded
-// belongs to a program the others no longer see (stalled, or ended without
-// closing it), which must never write again, least of all through the journal
-// the file is leaving; with `soloQui`, the administrator's choice that the
-// company is used from this computer only also forgets the openings through a
-// network folder.
-void ChiudiSessioni(const QSqlDatabase& db, bool soloQui)
-{
-    QSqlQuery tabella(db);
-    if (!tabella.exec(QStringLiteral("SELECT 1 FROM SessioniAzienda LIMIT 1"))) return;
-    tabella = QSqlQuery();
-    EseguiGiornale(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
-        q.addBindValue(QDateTime::currentDateTime());
-        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, QString());
-        if (soloQui) EseguiGiornale(db, QStringLiteral("DELETE FROM AperturaInRete"));
-        EseguiGiornale(db, QStringLiteral("COMMIT"));
-    } catch (const ErroreRuntime&) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
 }
 
 // The write-ahead log on the file `db` has open, when `presenza` shows no
@@ -142,9 +110,8 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo)
 }
 
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
-                               PresenzaFile& presenza, bool solaLettura)
+                               PresenzaFile& presenza, bool rete, bool solaLettura)
 {
-    const bool rete = SuFileSystemDiRete(file);
     if (!solaLettura) presenza.AttendiSenzaEsclusive();
     // Read anew: the file's first page, where a switch made meanwhile wrote its journal.
     Pragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -198,7 +165,7 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         const auto chiudi = qScopeGuard([&db] { db.close(); });
         if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString());
         registro = SuRegistro(db);
-        const bool rete = SuFileSystemDiRete(file);
+        const bool rete = presenza.Altri()->Via().rete;
         if (rete && registro) throw RegistroSuRete(file);
         if (!rete && !registro) {
             if (!soloQui && ApertaInRete(db)) return false;
@@ -222,7 +189,7 @@ bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
     const auto chiudi = qScopeGuard([&db] { db.close(); });
     if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, QString());
     if (!SuRegistro(db)) return false;
-    if (SuFileSystemDiRete(file)) throw RegistroSuRete(file);
+    if (presenza.Altri()->Via().rete) throw RegistroSuRete(file);
     if (!presenza.Esclusiva(true)) throw ApertoDaAltri(file, presenza.Ostacoli());
     const auto condivisa = qScopeGuard([&presenza] { presenza.Condivisa(); });
     // With the file taken, the sessions still recorded belong to programs

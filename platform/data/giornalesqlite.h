@@ -36,7 +36,8 @@ enum class GiornaleSqlite { Wal, Rollback };
 std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo);
 
 // Sets up the journal of the open connection `db` to the file `file`:
-//  - a file on a network file system runs with the rollback journal; one
+//  - a file on a network file system (`rete`, as the opening found it:
+//    FileAperto::Rete) runs with the rollback journal; one
 //    found with the write-ahead log cannot be used there: ErroreRuntime 3051,
 //    which says so, and nothing is changed;
 //  - a file with no page yet (a company being created) takes `chiesto`, the
@@ -55,7 +56,7 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo);
 // With `solaLettura` nothing is changed. Returns the journal in use; raises
 // 3000 when SQLite refuses the settings.
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
-                               PresenzaFile& presenza, bool solaLettura = false);
+                               PresenzaFile& presenza, bool rete, bool solaLettura = false);
 
 // Puts the company file `file` on the write-ahead log: only when no other
 // program has the file open (this program's own connections to it closed

@@ -348,6 +348,12 @@ QList<AltraPresenza> OsservatorePresenze::Ultime() const
     return m_ultime;
 }
 
+bool OsservatorePresenze::AltriAlLavoro()
+{
+    const QList<AltraPresenza> altre = Leggi();
+    return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
+}
+
 QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const AltraPresenza&)>& rilevante)
 {
     return Attendi(rilevante, false);

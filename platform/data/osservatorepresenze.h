@@ -148,6 +148,10 @@ public:
     QList<AltraPresenza> Leggi();
     // What the last reading found, without reading again.
     QList<AltraPresenza> Ultime() const;
+    // Whether another program's entry is there, read now, and not found stale
+    // (one kept although stale is of a program no longer at work): whether
+    // another program may hold the company's write lock. Raises as Leggi.
+    bool AltriAlLavoro();
     // The way this observer judges the entries from.
     const ViaAlFile& Via() const { return m_via; }
     // The name of the entry it leaves out: this program's own, whether written or not.

@@ -1,7 +1,6 @@
 #include "platform/data/presenzafile.h"
 
 #include "platform/data/erroridb.h"
-#include "platform/data/filesystemdirete.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/rifiutovia.h"
@@ -108,9 +107,10 @@ PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(Presenz
         if (presenza.descrittore < 0) presenza.descrittore = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     }
     if (presenza.connessioni == 0) {
-        presenza.locale = !SuFileSystemDiRete(file);
         presenza.altri =
             std::make_shared<OsservatorePresenze>(PresenzaPropria::Cartella(m_chiave), PresenzaPropria::NuovoNome());
+        // The way the observer found, once for the file.
+        presenza.locale = !presenza.altri->Via().rete;
     }
     m_altri = presenza.altri;
     // The lock before the entry: an entry that says it holds the lock does.

@@ -4,9 +4,9 @@
 
 // How a failed statement is undone inside a transaction on PostgreSQL,
 // where a failure aborts the whole transaction. Each statement runs in a
-// savepoint of its own by default (connessione.cpp), so that a caller may go
-// on after a refused one: two round trips a statement. While a value of this
-// class lives on a thread, the statements that thread runs inside an
+// savepoint of its own by default (connessione.cpp), sent with the
+// statement, so that a caller may go on after a refused one. While a value
+// of this class lives on a thread, the statements that thread runs inside an
 // engine's own transaction (one begun inside another: a savepoint of it)
 // run without: a failed one aborts the transaction, up to the savepoint of
 // the engine's transaction, which the engine then rolls back as a whole;

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUuid>
-#include <algorithm>
 
 namespace {
 
@@ -153,13 +152,6 @@ void SessioneAzienda::Verifica()
     if (!riga.isEmpty() && riga.first().isNull()) return;
     m_terminata = true;
     throw ErroreProgrammaTerminato();
-}
-
-bool SessioneAzienda::AltriAlLavoro()
-{
-    // An entry kept although stale is of a program that no longer works.
-    const QList<AltraPresenza> altre = m_altri->Leggi();
-    return std::any_of(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return !altra.fermaTenuta; });
 }
 
 // Before a take-over, every other entry is decided: alive (its counter seen

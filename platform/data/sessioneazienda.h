@@ -100,8 +100,6 @@ public:
     void Verifica() override;
     // True while the row is not yet written.
     bool AttesaSenzaLimite() const override { return Registrata() && m_riga != Riga::Scritta; }
-    // Whether the entry of another program is there, not yet found stale.
-    bool AltriAlLavoro() override;
     // Commits, in a transaction of its own, that every other session whose
     // program's presence entry is gone or judged stale has ended. Raises
     // ErroreRuntime when the entries cannot be read or the company written.

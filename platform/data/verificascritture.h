@@ -23,12 +23,10 @@ public:
     virtual void DopoUnErrore(const ErroreRuntime& errore) = 0;
     // Whether the write transaction about to begin waits for another
     // program's write for as long as another program is seen at work
-    // (AltriAlLavoro), rather than for the connection's busy timeout: the
-    // first one of an opening that could not record its session at once.
+    // (OsservatorePresenze::AltriAlLavoro), rather than for the connection's
+    // busy timeout: the first one of an opening that could not record its
+    // session at once.
     virtual bool AttesaSenzaLimite() const = 0;
-    // Whether another program that may hold the company's write lock is
-    // seen running now: its presence entry is there and not stale.
-    virtual bool AltriAlLavoro() = 0;
     // Inside the write transaction just begun on the connection, before its
     // first statement: raises the fence's error when the program was taken
     // for ended; the connection then rolls the transaction back.

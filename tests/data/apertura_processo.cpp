@@ -19,6 +19,7 @@
 // program's entry in the company, joined by ";": none before its first write
 // when it did not record its session at the opening.
 
+#include "platform/data/attesaoccupato.h"
 #include "platform/data/connessione.h"
 #include "platform/data/fileaperto.h"
 #include "platform/data/presenzafile.h"

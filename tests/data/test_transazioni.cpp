@@ -82,6 +82,32 @@ TEST_P(Transazioni, UnErroreAllaPrimaIstruzioneNonChiudeLaTransazione)
     EXPECT_EQ(Quante(), 3);
 }
 
+// A statement the server cannot even parse stops everything sent with it in
+// its round trip: as the first statement of a transaction, of a nested level,
+// after a nested level ended and after earlier work, the caller sees the
+// error and goes on in the same transaction.
+TEST_P(Transazioni, UnIstruzioneNonAnalizzabileNonChiudeLaTransazione)
+{
+    const auto guasta = [&] { Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno) VALUES (((")); };
+    Db().BeginTrans(Conn());
+    EXPECT_NE(ErroreDi(guasta), 0);
+    Inserisci(1);
+    EXPECT_NE(ErroreDi(guasta), 0);
+    Db().BeginTrans(Conn());
+    EXPECT_NE(ErroreDi(guasta), 0);
+    Inserisci(2);
+    Db().CommitTrans(Conn());
+    EXPECT_NE(ErroreDi(guasta), 0);
+    Db().BeginTrans(Conn());
+    Inserisci(3);
+    Db().Rollback(Conn());
+    EXPECT_NE(ErroreDi(guasta), 0);
+    Inserisci(4);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Db().LivelloTransazione(Conn()), 0);
+    EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 7);
+}
+
 TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
 {
     Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
