@@ -33,10 +33,11 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 // decimals to the nearest. UltAgg becomes dataReg when that is later, or
 // when the row has none. Statements that add to the stored values (a missing
 // row is inserted with the amount), so postings made at the same time by
-// other workstations all count. The accounts are taken in the order of
-// their keys whatever the column, so that two registrations posted at once
-// never wait on each other crosswise; rows next in that order that move one
-// column go in few statements, at most RighePdcProgPerIstruzione rows each.
+// other workstations all count. One statement posts all the rows of a
+// registration, each account once with its rows' amounts in every column
+// they move (at most RighePdcProgPerIstruzione accounts a statement); the
+// accounts are taken in the order of their keys, so that two registrations
+// posted at once never wait on each other crosswise.
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg);
 inline constexpr size_t RighePdcProgPerIstruzione = 50;
 

@@ -431,6 +431,45 @@ TEST_P(ContabMovPnTest, ProgressiviDiMolteRigheComeUnaAllaVolta)
               "000001|0.34|2026-03-10\n000002|0.01|2026-03-10");
 }
 
+// The accounts of a registration go in one statement whatever columns each
+// moves: an account moved in two columns adds to each as its rows do, and a
+// column an account does not move keeps its value, Null or with more
+// decimals than the company's amounts, as the other accounts' columns do.
+TEST_P(ContabMovPnTest, ProgressiviDiColonneDiverseInUnaIstruzione)
+{
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "3"},
+                          {"CoPartGruppo", "05"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 0.3333},
+                          {"ProgrDare", QVariant()},
+                          {"ProgrAvere", QVariant()}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 0.3333},
+                          {"ProgrAvere", 5.0},
+                          {"UltAgg", QDate(2026, 5, 1)}});
+    Transito(1, "V",
+             {{"3", kCliente, "D", 1220.5},
+              {"1", kRicavi, "A", 1000, 220, "22"},
+              {"1", kRicavi, "D", 0.5},
+              {"1", kIvaVendite, "A", 220, 0, {}, "I"},
+              {"1", kRicavi, "A", 1}});
+    ArgContabMovPn a = Trasferimento();
+    ContabMovPn(Azienda(), a);
+    EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+    // 0.3333 + 0.5 -> 0.83.
+    EXPECT_EQ(Progressivi(),
+              "2026|1|03|01|000001|0|0|220|2026-03-10\n"
+              "2026|1|04|01|000001|0|0.83|1006|2026-05-01\n"
+              "2026|3|05|01|000001|0.33|1220.50|-|2026-03-10");
+    EXPECT_EQ(Valore("Select SaldoIniziale from PdcProg where PartTipo = '3'").toDouble(), 0.3333);
+}
+
 ISTANZIA_SU_MOTORE(ContabMovPnTest);
 
 }  // namespace
