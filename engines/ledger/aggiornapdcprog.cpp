@@ -35,9 +35,8 @@ QString Somma(const QString& colonna, const QString& addendo)
 
 }  // namespace
 
-RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
+RigaProgressivi RigaProgressiviDi(const std::function<QVariant(const QString&)>& valore, const QString& tipoCausale)
 {
-    const auto valore = [&](const QString& colonna) { return rd.Value(nome, colonna); };
     RigaProgressivi riga;
     riga.anno = UtilComuni::ConvIntero(valore(QStringLiteral("Anno")));
     riga.tipoPartita = valore(QStringLiteral("TipoPartita")).toString();
@@ -48,6 +47,11 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
     riga.importo = UtilComuni::ConvCurrency(valore(QStringLiteral("Importo")));
     riga.tipoCausale = tipoCausale;
     return riga;
+}
+
+RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
+{
+    return RigaProgressiviDi([&](const QString& colonna) { return rd.Value(nome, colonna); }, tipoCausale);
 }
 
 namespace {

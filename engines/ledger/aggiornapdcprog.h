@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct ContestoAzienda;
@@ -22,8 +24,10 @@ struct RigaProgressivi {
     QString tipoCausale;  // "AP": opening registration
 };
 
-// The journal row on which the recordset `nome` stands (columns Anno,
-// TipoPartita, GruppoPartita, MastroPartita, ContoPartita, DareAvere, Importo).
+// The journal row whose columns Anno, TipoPartita, GruppoPartita,
+// MastroPartita, ContoPartita, DareAvere and Importo `valore` gives, as
+// RecDat::Value reads them; or on which the recordset `nome` stands.
+RigaProgressivi RigaProgressiviDi(const std::function<QVariant(const QString&)>& valore, const QString& tipoCausale);
 RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale);
 
 // Posts the rows of one registration, dated dataReg, to PdcProg, as if
