@@ -214,6 +214,19 @@ private:
             return;
         }
         transazione.Conferma();
+        if (copia && rinumera) PrincipaleDellaFattura(testata, anno, reg.numRegCont);
+    }
+
+    // The caller's invoice has its main registration (the one with the
+    // cash-basis flag) moved by this call to (anno, numReg).
+    void PrincipaleDellaFattura(const RigaSorgente& testata, int anno, long numReg)
+    {
+        if (m_a.plNumRifFatPrinc == 0 || testata.ValueNull(QStringLiteral("IvaPerCassa")).isNull()
+            || UtilComuni::ConvIntero(testata.Value(QStringLiteral("AnnoFat"))) != m_a.piAnnoFatPrinc
+            || UtilComuni::ConvNumero(testata.Value(QStringLiteral("NumRifFat"))) != m_a.plNumRifFatPrinc)
+            return;
+        m_a.piAnnoContPrinc = anno;
+        m_a.plNumRegContPrinc = numReg;
     }
 
     // The open items are added through one recordset, opened by CreaScadenze

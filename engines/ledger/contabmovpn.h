@@ -55,6 +55,14 @@ struct ArgContabMovPn {
     // once, read forward only, which hold no row they have written. When
     // null the transfer opens its own for the call.
     RecDat* pRecDat = nullptr;
+    // The invoice (AnnoFat, NumRifFat) whose main registration, the one with
+    // its cash-basis flag (IvaPerCassa not Null), the caller wants to find in
+    // the target: none while plNumRifFatPrinc is 0. Out: the target year and
+    // number this call moved it to, 0 when this call did not move it.
+    int piAnnoFatPrinc = 0;
+    long plNumRifFatPrinc = 0;
+    int piAnnoContPrinc = 0;
+    long plNumRegContPrinc = 0;
 };
 
 // Moves journal registrations of year piAnno (within the NumReg range) from

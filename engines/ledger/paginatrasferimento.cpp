@@ -10,11 +10,13 @@
 namespace {
 
 // The header's columns the transfer reads: its key and the registration's
-// identity (the claim), its causal and date (lookup and progressives), and
-// what the open items take.
-constexpr const char* ColonneTestata[] = {
-    "Anno",    "NumReg",   "Causale",   "PreDoc", "NumDoc", "PreProt", "NumProt", "AnnoFat", "NumRifFat", "DataReg",
-    "DataDoc", "DataProt", "Pagamento", "Moneta", "Cambio", "Banca",   "RagRB",   "CIG",     "CUP"};
+// identity (the claim), its causal and date (lookup and progressives), what
+// the open items take, and the cash-basis flag that marks an invoice's main
+// registration.
+constexpr const char* ColonneTestata[] = {"Anno",    "NumReg",   "Causale",   "PreDoc",    "NumDoc",
+                                          "PreProt", "NumProt",  "AnnoFat",   "NumRifFat", "DataReg",
+                                          "DataDoc", "DataProt", "Pagamento", "Moneta",    "Cambio",
+                                          "Banca",   "RagRB",    "CIG",       "CUP",       "IvaPerCassa"};
 // The row's columns: the progressives and the open-item totals.
 constexpr const char* ColonneRiga[] = {"RigReg",       "TipoPartita", "GruppoPartita", "MastroPartita",
                                        "ContoPartita", "DareAvere",   "Importo",       "ImportoMon",

@@ -470,6 +470,54 @@ TEST_P(ContabMovPnTest, ProgressiviDiColonneDiverseInUnaIstruzione)
     EXPECT_EQ(Valore("Select SaldoIniziale from PdcProg where PartTipo = '3'").toDouble(), 0.3333);
 }
 
+// The caller's invoice learns where the transfer moved its main registration
+// (the one with the cash-basis flag), whatever else the call moves: not a
+// secondary registration of the same invoice written after it, nor another
+// invoice's main one; none when the call did not move it.
+TEST_P(ContabMovPnTest, PrincipaleDellaFatturaComeSpostata)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        long attesa;  // target NumReg of invoice 15's main registration, 0 when not moved
+    };
+    const QList<Caso> casi{
+        {"principale seguita da una secondaria e da un'altra fattura",
+         [&] {
+             Transito(3, "V", Vendita(), {{"IvaPerCassa", "N"}});
+             Transito(4, "OM", {{"1", kOmaggi, "D", 100}, {"3", kCliente, "A", 100}}, {{"Pagamento", QVariant()}});
+             Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"IvaPerCassa", "N"}});
+         },
+         2},
+        {"solo la secondaria e un'altra fattura in transito",
+         [&] {
+             Transito(4, "OM", {{"1", kOmaggi, "D", 100}, {"3", kCliente, "A", 100}}, {{"Pagamento", QVariant()}});
+             Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"IvaPerCassa", "N"}});
+         },
+         0},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* t : {"Scadenze", "MovPnTes", "MovPnDett", "MovPnIva", "MovPnTesFatt", "MovPnDettFatt",
+                              "MovPnIvaFatt", "PdcProg"})
+            Esegui(QStringLiteral("Delete from ") + t);
+        // Ledger numbers differ from the transit ones: 1 is taken.
+        Registrazione("", 1, "V", Vendita(), {{"NumRifFat", 99}});
+        caso.prepara();
+        ArgContabMovPn a = Trasferimento();
+        a.piAnnoFatPrinc = 2026;
+        a.plNumRifFatPrinc = 15;
+        ContabMovPn(Azienda(), a);
+        EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+        EXPECT_EQ(a.plNumRegContPrinc, caso.attesa);
+        EXPECT_EQ(a.piAnnoContPrinc, caso.attesa != 0 ? 2026 : 0);
+        if (caso.attesa != 0) {
+            EXPECT_EQ(Righe("Select NumReg from MovPnTes where NumRifFat = 15 and IvaPerCassa is not Null"),
+                      QString::number(caso.attesa));
+        }
+    }
+}
+
 ISTANZIA_SU_MOTORE(ContabMovPnTest);
 
 }  // namespace
