@@ -219,7 +219,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     std::array<double, 2> ritenute{};
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
-    const DatiConto& conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
+    const DatiConto conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
     const QString monetaTestata = reg.Testata(QStringLiteral("Moneta")).toString();
     const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 
