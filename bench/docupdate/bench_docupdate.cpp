@@ -14,12 +14,18 @@
 // DDT movements of summary invoices of 4 DDTs copied into staging, re-priced,
 // reversed and posted again; "bench_docupdate ordini [invoices]" (2000): the
 // orders of invoices made from orders given back. Each beside the plain SQL
-// of the same reads and writes with the same transactions; the tables both
-// runs leave are compared and a difference is printed. Every part runs three
-// times, in turn, and prints the best and the worst time of each side.
+// of the same reads and writes with the same transactions. Every part that
+// writes runs three times, in turn, and prints the best and the worst time of
+// each side; after each run its copy must hold, in every table, the rows the
+// engine's copy held in the first round (bench/improntetabelle.h): a table
+// that differs is printed with its first differing row and ends the benchmark
+// with 1. "--guasto-di-prova" spoils, after each run of the engine, one value
+// it wrote (a commission, an invoice total, a movement row, an order row),
+// which the comparison must find.
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "engines/docupdate/aggiornamentobolla.h"
@@ -33,6 +39,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
@@ -43,6 +50,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -150,12 +158,38 @@ void ProvvigioniMotore(Azienda& a, int fatture)
     ggGestRs().Close(QStringLiteral("Lock"));
 }
 
+// A text column as the engine writes it back: Null read as the empty text.
+QVariant TestoScritto(const QVariant& valore)
+{
+    return valore.isNull() ? QVariant(QStringLiteral("")) : QVariant(valore.toString());
+}
+
+// The whole discount of a cascade text ("10+5", decimal comma) as a
+// percentage, written as the commission rows keep it: decimal comma, no
+// trailing zeros ("14,5"; "0" for none).
+QString ScontoCascata(const QString& testo)
+{
+    double resta = 1;
+    for (const QString& parte : testo.split(u'+', Qt::SkipEmptyParts))
+        resta *= 1 - QString(parte).replace(u',', u'.').trimmed().toDouble() / 100;
+    const double sconto = UtilComuni::ArrotondaValore((1 - resta) * 100, QStringLiteral("A"), 1, -6);
+    return QString::number(sconto == 0 ? 0.0 : sconto, 'g', 15).replace(u'.', u',');
+}
+
 // The same reads (header, rows, both agents, the footer's expense rows, the
-// highest header number) and the same writes, one transaction per invoice.
+// highest header number) and the same writes, one transaction per invoice:
+// for each agent on the goods total, a header and one row on the invoice's
+// goods; for each agent paid by the row, a header and one row for each goods
+// row with a percentage; each row with its sub-agent's share, the amounts
+// rounded to the invoice currency's decimals and their lire beside. The
+// generated invoices are in the company's currency, without gifts or
+// withholding: the advance is the header's.
 void ProvvigioniSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
-    int idTest = 0;
+    // An amount in euro as the lire and euro columns keep it: to the lira and to the cent.
+    const auto lire = [](double euro) { return UtilComuni::ArrotondaValore(euro * 1936.27, QStringLiteral("A")); };
+    const auto euro = [](double valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -2); };
     for (int f = 1; f <= fatture; ++f) {
         sql.transaction();
         QSqlQuery& testa =
@@ -165,53 +199,107 @@ void ProvvigioniSql(Azienda& a, int fatture)
                    "ON FatTest.Moneta = Monete.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
                    {kAnno, f});
         testa.next();
+        const QString agentiFattura[2] = {Valore(testa, "Agente1").toString(), Valore(testa, "Agente2").toString()};
+        const double segno = Valore(testa, "Segno").toString() == QLatin1String("-") ? -1 : 1;
+        const int decimali = Valore(testa, "NumDec").isNull() ? 2 : Valore(testa, "NumDec").toInt();
         const double totMerce = Valore(testa, "TotMerce").toDouble();
-        const double perc1 = Valore(testa, "PercProvv1").toDouble();
-        QSqlQuery& agenti =
-            Esegui(sql,
-                   "SELECT Agenti.*, SubAgenti.Provv AS ProvvSub FROM Agenti LEFT JOIN Agenti AS SubAgenti "
-                   "ON Agenti.SubAgente = SubAgenti.Agente WHERE Agenti.Agente IN (?, ?)",
-                   {Valore(testa, "Agente1"), Valore(testa, "Agente2")});
-        double percSub = 0;
-        while (agenti.next())
-            if (Valore(agenti, "Agente").toString() == QLatin1String("R1"))
-                percSub = Valore(agenti, "ProvvSub").toDouble();
+        const double percTesta[2] = {Valore(testa, "PercProvv1").toDouble(), Valore(testa, "PercProvv2").toDouble()};
+        // The header's values a commission header copies, read before the next statements.
+        const QVariantList fattura{TestoScritto(Valore(testa, "GruppoCli")),
+                                   TestoScritto(Valore(testa, "MastroCli")),
+                                   TestoScritto(Valore(testa, "ContoCli")),
+                                   Valore(testa, "DataDoc"),
+                                   TestoScritto(Valore(testa, "FattDocumento")),
+                                   TestoScritto(Valore(testa, "PreDoc")),
+                                   Valore(testa, "NumDoc"),
+                                   TestoScritto(Valore(testa, "Moneta")),
+                                   Valore(testa, "Cambio"),
+                                   totMerce * segno,
+                                   Valore(testa, "TotDocum").toDouble() * segno,
+                                   TestoScritto(Valore(testa, "Listino")),
+                                   Valore(testa, "Acconto").toDouble()};
+        // Each agent with its sub-agent's percentage and kinds.
+        struct Agente {
+            QString tipo;
+            QVariantList valori;  // SubAgente, TipoCalcolo, TipoLiquid, the sub-agent's TipoCalcolo and TipoLiquid
+            double percSub = 0;
+        };
+        QHash<QString, Agente> agenti;
+        QSqlQuery& letti = Esegui(sql,
+                                  "SELECT Agenti.Agente, Agenti.SubAgente, Agenti.TipoCalcolo, Agenti.TipoLiquid, "
+                                  "SubAgenti.TipoCalcolo, SubAgenti.TipoLiquid, SubAgenti.Provv FROM Agenti LEFT JOIN "
+                                  "Agenti AS SubAgenti ON Agenti.SubAgente = SubAgenti.Agente WHERE Agenti.Agente IN "
+                                  "(?, ?)",
+                                  {agentiFattura[0], agentiFattura[1]});
+        while (letti.next()) {
+            agenti.insert(letti.value(0).toString(),
+                          {letti.value(2).toString(),
+                           {TestoScritto(letti.value(1)), TestoScritto(letti.value(2)), TestoScritto(letti.value(3)),
+                            TestoScritto(letti.value(4)), TestoScritto(letti.value(5))},
+                           letti.value(6).toDouble()});
+        }
         Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f});
+        Esegui(sql, "UPDATE LockGest SET Stato = 'E' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        int idTest[2] = {0, 0};
+        int righeAgente[2] = {0, 0};
+        // A commission row of agent `i` on `base`, its header written first when the agent has none yet.
+        const auto provvigione = [&](int i, double perc, const QVariantList& riga, double base) {
+            const Agente& agente = agenti[agentiFattura[i]];
+            if (!idTest[i]) {
+                QSqlQuery& ultimo = Esegui(sql, "SELECT IdTest FROM FattProvTes ORDER BY IdTest DESC LIMIT 1");
+                idTest[i] = ultimo.next() ? ultimo.value(0).toInt() + 1 : 1;
+                Esegui(sql,
+                       "INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, "
+                       "FattDocumento, PreDoc, NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, Listino, Acconto, "
+                       "SubAgente, TipoCalcoloAge, TipoLiquidAge, TipoCalcoloSub, TipoLiquidSub, StatoSubAge, Stato, "
+                       "Sospeso) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N')",
+                       QVariantList{idTest[i], agentiFattura[i]} + fattura + agente.valori);
+            }
+            const double imponibile = base * segno;
+            const auto quota = [&](double percentuale) {
+                return UtilComuni::ArrotondaValore(imponibile * percentuale / 100, QStringLiteral("A"), 1, -decimali);
+            };
+            const double mia = quota(perc);
+            const double sub = quota(agente.percSub);
+            Esegui(sql,
+                   "INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Articolo, Descrizione, Qta, ScontoTot, "
+                   "ValUnitario, ImponProvv, ImponProvvLire, ImponProvvEuro, PercProvv, Provvigione, ProvvigioneLire, "
+                   "ProvvigioneEuro, PercProvvSub, ProvvigioneSub, ProvvigioneLireSub, ProvvigioneEuroSub) VALUES "
+                   "(?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   QVariantList{idTest[i], ++righeAgente[i]} + riga
+                       + QVariantList{imponibile, lire(base) * segno, euro(base) * segno, perc, mia, lire(mia), mia,
+                                      agente.percSub, sub, lire(sub), sub});
+        };
+        for (int i = 0; i < 2; ++i) {
+            const QString tipo = agenti.value(agentiFattura[i]).tipo;
+            if (tipo == QLatin1String("T") && percTesta[i] != 0)
+                provvigione(
+                    i, percTesta[i],
+                    {QStringLiteral(""), QStringLiteral("Sul Totale merce"), 1.0, QStringLiteral(""), totMerce * segno},
+                    totMerce);
+        }
         QSqlQuery& righe = Esegui(sql,
                                   "SELECT FatDett.*, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = "
                                   "TabIva.Iva WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY RigDet",
                                   {kAnno, f});
-        Esegui(sql, "UPDATE LockGest SET Stato = 'E' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
-        const auto testata = [&](const char* agente) {
-            QSqlQuery& ultimo = Esegui(sql, "SELECT IdTest FROM FattProvTes ORDER BY IdTest DESC LIMIT 1");
-            idTest = ultimo.next() ? ultimo.value(0).toInt() + 1 : 1;
-            Esegui(sql,
-                   "INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, FattDocumento, "
-                   "NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, StatoSubAge, Stato, Sospeso, Acconto) VALUES "
-                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N', ?)",
-                   {idTest, agente, Valore(testa, "GruppoCli"), Valore(testa, "MastroCli"), Valore(testa, "ContoCli"),
-                    Valore(testa, "DataDoc"), Valore(testa, "FattDocumento"), Valore(testa, "NumDoc"),
-                    Valore(testa, "Moneta"), Valore(testa, "Cambio"), totMerce, Valore(testa, "TotDocum"),
-                    Valore(testa, "Acconto")});
-            return idTest;
-        };
-        const auto riga = [&](int id, int rigDet, double base, double perc, double sub) {
-            Esegui(sql,
-                   "INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Qta, ValUnitario, ImponProvv, ImponProvvLire, "
-                   "ImponProvvEuro, PercProvv, Provvigione, ProvvigioneLire, ProvvigioneEuro, PercProvvSub, "
-                   "ProvvigioneSub, ProvvigioneLireSub, ProvvigioneEuroSub) VALUES "
-                   "(?, ?, 'D', 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {id, rigDet, base, base, base * 1936.27, base, perc, base * perc / 100, base * perc * 19.3627,
-                    base * perc / 100, sub, base * sub / 100, base * sub * 19.3627, base * sub / 100});
-        };
-        if (perc1 != 0) riga(testata("T1"), 1, totMerce, perc1, 0);
-        int id2 = 0;
-        int righe2 = 0;
+        QList<QVariantList> perRiga;
         while (righe.next()) {
-            const double perc = Valore(righe, "PercProvv2").toDouble();
-            if (perc == 0) continue;
-            if (!id2) id2 = testata("R1");
-            riga(id2, ++righe2, Valore(righe, "ValTotale").toDouble(), perc, percSub);
+            const QString tipoRiga = Valore(righe, "TipoRiga").toString();
+            if (tipoRiga != QLatin1String("A") && tipoRiga != QLatin1String("M")) continue;
+            perRiga << QVariantList{Valore(righe, "PercProvv1"),
+                                    Valore(righe, "PercProvv2"),
+                                    Valore(righe, "ValTotale"),
+                                    TestoScritto(Valore(righe, "Articolo")),
+                                    TestoScritto(Valore(righe, "Descrizione")),
+                                    Valore(righe, "Qta"),
+                                    ScontoCascata(Valore(righe, "ScontoTot").toString()),
+                                    Valore(righe, "ValUnitario").toDouble() * segno};
+        }
+        for (const QVariantList& r : perRiga) {
+            for (int i = 0; i < 2; ++i) {
+                if (agenti.value(agentiFattura[i]).tipo != QLatin1String("R") || r[i].toDouble() == 0) continue;
+                provvigione(i, r[i].toDouble(), r.mid(3), r[2].toDouble());
+            }
         }
         Esegui(sql, "UPDATE LockGest SET Stato = 'F' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
         sql.commit();
@@ -317,6 +405,14 @@ void RimuoviMovimento(QSqlDatabase sql, int numero)
     sql.commit();
 }
 
+// The yearly costs of an article a posted row reaches: a sale moves none of
+// them, but the article gets its record of costs when it has none yet.
+void CostiArticolo(QSqlDatabase sql, const QVariant& articolo)
+{
+    Esegui(sql, "INSERT OR IGNORE INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2) VALUES (?, ?, '~ç~', '~ç~')",
+           {kAnno, articolo});
+}
+
 // The end of a posting: the staged serial numbers and lots moved live.
 void SpostaMatricoleLotti(QSqlDatabase sql, int numero)
 {
@@ -334,11 +430,13 @@ void SpostaMatricoleLotti(QSqlDatabase sql, int numero)
 
 // The same reads (the invoice, its rows with article and VAT code) and the
 // same writes, with the same transactions: each row staged in the movement's
-// staging table in a transaction of its own, the invoice phases "2" and "3";
-// the old live rows removed with the movement lock's phases "B" and "3" in
-// one transaction; each staged row posted in a transaction of its own (copied
-// live, its unload quantity and values added, its staged copy deleted); the
-// posting lock deleted.
+// staging table in a transaction of its own (its unit value cut to the
+// decimals of unit prices, its sizes and personal descriptions copied), the
+// invoice phases "2" and "3"; the old live rows removed with the movement
+// lock's phases "B" and "3" in one transaction; each staged row posted in a
+// transaction of its own (copied live, its unload quantity and values added,
+// its article's record of costs made when missing, its staged copy deleted);
+// the posting lock deleted.
 void MovimentiSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
@@ -348,33 +446,57 @@ void MovimentiSql(Azienda& a, int fatture)
     };
     for (int f = 1; f <= fatture; ++f) {
         fase("F", f, "2");
-        Esegui(sql,
-               "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
-               "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
-               {kAnno, f})
-            .finish();
+        QSqlQuery& testa = Esegui(sql,
+                                  "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = "
+                                  "Monete.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+                                  {kAnno, f});
+        testa.next();
+        // A staged row's unit value goes to the currency's decimals of unit prices, cut.
+        const int decimaliPrezzi = Valore(testa, "NumDecGest").toInt();
+        testa.finish();
         QSqlQuery& righe =
             Esegui(sql,
                    "SELECT FatDett.*, Articoli.ArtMag, TabIva.Aliquota FROM (FatDett LEFT JOIN Articoli ON "
                    "FatDett.Articolo = Articoli.Articolo) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
                    "WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY FatDett.RigDet",
                    {kAnno, f});
+        // Each staged row's values, in the order of the staging table's columns after its number.
         QList<QVariantList> valori;
-        while (righe.next())
-            valori << QVariantList{Valore(righe, "RigLiv"),  Valore(righe, "RigDet"),    Valore(righe, "Articolo"),
-                                   Valore(righe, "Qta"),     Valore(righe, "ValTotale"), Valore(righe, "ValLire"),
-                                   Valore(righe, "ValEuro"), Valore(righe, "UM")};
+        while (righe.next()) {
+            const double qta = Valore(righe, "Qta").toDouble();
+            const double fatCon = Valore(righe, "FatCon").toDouble() > 0 ? Valore(righe, "FatCon").toDouble() : 1.0;
+            const double totale = Valore(righe, "ValTotale").toDouble();
+            QVariantList riga{
+                Valore(righe, "RigLiv"),
+                Valore(righe, "RigDet"),
+                Valore(righe, "Articolo"),
+                TestoScritto(Valore(righe, "UM")),
+                fatCon,
+                qta,
+                qta * fatCon,
+                qta == 0 ? totale : UtilComuni::ArrotondaValore(totale / qta, QStringLiteral("T"), 1, -decimaliPrezzi),
+                totale,
+                Valore(righe, "ValLire").toDouble(),
+                Valore(righe, "ValEuro").toDouble(),
+                Valore(righe, "Lunghezza"),
+                Valore(righe, "Larghezza"),
+                Valore(righe, "Altezza")};
+            for (const char* colonna : {"DescPers1", "DescPers2", "DescPers3", "DescPers4", "DescPers5", "DescPers6",
+                                        "DescPers7", "DescPers8", "DescPers9", "DescPers10"})
+                riga << TestoScritto(Valore(righe, colonna));
+            valori << riga;
+        }
         int rigReg = 0;
         for (const QVariantList& r : valori) {
             sql.transaction();
-            const double qta = r[3].toDouble();
             Esegui(
                 sql,
                 "INSERT INTO MovMagDettApp (Anno, NumReg, RigReg, RigLiv, RigDoc, Articolo, UM, FatCon, Qta, "
-                "QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, FlagStato, CopiaTaglia, TipoProv, AnnoRifProv, "
-                "NumRifProv, RigaRifProv) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '0', 0, 'D', ?, ?, ?)",
-                {kAnno, f, ++rigReg, r[0], r[1], r[2], r[7], qta, qta, r[4].toDouble() / qta, r[4], r[5], r[6], kAnno,
-                 f, r[0]});
+                "QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, Lunghezza, Larghezza, Altezza, DescPers1, "
+                "DescPers2, DescPers3, DescPers4, DescPers5, DescPers6, DescPers7, DescPers8, DescPers9, "
+                "DescPers10, FlagStato, CopiaTaglia, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES (?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', 0, 'D', ?, ?, ?)",
+                QVariantList{kAnno, f, ++rigReg} + r + QVariantList{kAnno, f, r[0]});
             sql.commit();
         }
         fase("F", f, "3");
@@ -398,6 +520,7 @@ void MovimentiSql(Azienda& a, int fatture)
                    "ValScarico + ? WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND "
                    "Livello2 = '~ç~'",
                    {r[2], r[3], r[4], kAnno, r[1]});
+            CostiArticolo(sql, r[1]);
             Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, f, r[0]});
             sql.commit();
         }
@@ -531,6 +654,7 @@ void RiprezzaSql(Azienda& a, int fatture)
                     "= ValScaricoLire + ? WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' "
                     "AND Livello2 = '~ç~'",
                     {r[2], r[3], r[4], kAnno, r[1]});
+                CostiArticolo(sql, r[1]);
                 Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
@@ -540,33 +664,6 @@ void RiprezzaSql(Azienda& a, int fatture)
         // The run holds no read open from one invoice to the next (see FinisciLetture).
         FinisciLetture();
     }
-}
-
-// What both runs must leave the same: the movement rows, staging, article
-// summaries, locks and the orders' quantities and states, summed.
-QString Sintesi(Azienda& a)
-{
-    QString testo;
-    for (const char* sql :
-         {"SELECT COUNT(*), ROUND(SUM(Qta), 4), ROUND(SUM(ValTotale), 4), ROUND(SUM(ValEuro), 4), "
-          "ROUND(SUM(ValUnitDocOrig), 4) FROM MovMagDett",
-          "SELECT COUNT(*) FROM MovMagDettApp",
-          "SELECT ROUND(SUM(QtaScarico), 4), ROUND(SUM(ValScarico), 4), ROUND(SUM(ValScaricoLire), 4), "
-          "ROUND(SUM(QtaImpCli), 4), ROUND(SUM(ValImpCli), 4) FROM ArticoliProg",
-          "SELECT (SELECT COUNT(*) FROM MovMagMatr) + (SELECT COUNT(*) FROM MovMagRintraccia) + (SELECT COUNT(*) FROM "
-          "MovMagLiv) + (SELECT COUNT(*) FROM MovMagMatrApp) + (SELECT COUNT(*) FROM MovMagRintracciaApp) + (SELECT "
-          "COUNT(*) FROM MovMagLivApp)",
-          "SELECT ROUND(SUM(Cambio), 4), ROUND(SUM(CambioDocOrig), 4) FROM MovMagTes",
-          "SELECT Tipo, Stato, COUNT(*) FROM LockGest GROUP BY Tipo, Stato ORDER BY Tipo, Stato",
-          "SELECT StatoRiga, COUNT(*), ROUND(SUM(QtaEvasa), 4) FROM OrdVenDett GROUP BY StatoRiga ORDER BY StatoRiga",
-          "SELECT Stato, COUNT(*) FROM OrdVenTest GROUP BY Stato ORDER BY Stato"}) {
-        QSqlQuery q(a.Sql());
-        q.exec(QString::fromUtf8(sql));
-        while (q.next())
-            for (int i = 0; i < q.record().count(); ++i) testo += q.value(i).toString() + u' ';
-        testo += u'\n';
-    }
-    return testo;
 }
 
 void OrdiniMotore(Azienda& a, int fatture)
@@ -614,7 +711,8 @@ void OrdiniSql(Azienda& a, int fatture)
                                        Valore(righe, "Articolo"),
                                        Valore(righe, "QtaProv"),
                                        Valore(righe, "ValEuro"),
-                                       Valore(righe, "Qta")};
+                                       Valore(righe, "Qta"),
+                                       Valore(righe, "ValLire")};
             Esegui(sql, "UPDATE LockGest SET Stato = 'L' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.transaction();
             for (const QVariantList& v : valori) {
@@ -623,11 +721,13 @@ void OrdiniSql(Azienda& a, int fatture)
                 Esegui(sql,
                        "UPDATE OrdVenDett SET QtaEvasa = ?, StatoRiga = ? WHERE Anno = ? AND NumRif = ? AND RigLiv = ?",
                        {v[1], v[1].toDouble() == 0 ? "" : "P", kAnno, o, v[0]});
-                Esegui(
-                    sql,
-                    "UPDATE ArticoliProg SET QtaImpCli = QtaImpCli + ?, ValImpCli = ValImpCli + ? WHERE Anno >= ? AND "
-                    "Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                    {v[5], v[4], kAnno, v[2]});
+                // The ordered quantity committed again with its values; none left committed, no value.
+                Esegui(sql,
+                       "UPDATE ArticoliProg SET QtaImpCli = QtaImpCli + ?, ValImpCli = CASE WHEN QtaImpCli + ? <= 0 "
+                       "THEN 0 ELSE ValImpCli + ? END, ValImpCliLire = CASE WHEN QtaImpCli + ? <= 0 THEN 0 ELSE "
+                       "ValImpCliLire + ? END WHERE Anno >= ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = "
+                       "'~ç~' AND Livello2 = '~ç~'",
+                       {v[5], v[5], v[4], v[5], v[6], kAnno, v[2]});
             }
             Esegui(sql, "UPDATE LockGest SET Stato = 'M' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.commit();
@@ -657,7 +757,8 @@ int main(int argc, char** argv)
           QString(),
           ArgomentoBench::Tipo::Scelta,
           {QStringLiteral("movimenti"), QStringLiteral("riprezza"), QStringLiteral("ordini")}},
-         {QStringLiteral("fatture"), QStringLiteral("10000; 2000 per movimenti e ordini, 500 per riprezza")}});
+         {QStringLiteral("fatture"), QStringLiteral("10000; 2000 per movimenti e ordini, 500 per riprezza")}},
+        MotoriBench::Sqlite, 0, QStringLiteral("aumenta di 1 un importo o una quantità che il motore ha scritto"));
     if (const auto uscita = argomenti.Leggi(argc, argv)) return *uscita;
     QCoreApplication app(argc, argv);
     // A message the engine shows (an error count and its lines) goes to the standard error.
@@ -690,6 +791,30 @@ int main(int argc, char** argv)
 
     Tempo motore;
     Tempo sql;
+    // Each side of a part in turn on fresh copies, three times: the best time
+    // of each counts, what the machine's other work adds to a run left out.
+    // The engine's copy of the first round is the reference of the copies
+    // after it; the test hook spoils what the engine wrote before its copy is read.
+    const auto misura = [&](const char* parte, const std::function<void(Azienda&)>& conMotore,
+                            const std::function<void(Azienda&)>& guasta, const std::function<void(Azienda&)>& conSql) {
+        ConfrontoCopie contenuti(QStringLiteral("%1 del motore al primo giro").arg(QLatin1String(parte)));
+        for (int giro = 0; giro < kGiri; ++giro) {
+            {
+                Azienda a(copia(QStringLiteral("motore.db")));
+                MigliorTempo(motore, Secondi([&] { conMotore(a); }), giro);
+                guasta(a);
+                contenuti.Confronta(QStringLiteral("%1, giro %2, motore").arg(QLatin1String(parte)).arg(giro + 1), a.db,
+                                    a.conn);
+            }
+            {
+                Azienda a(copia(QStringLiteral("sql.db")));
+                MigliorTempo(sql, Secondi([&] { conSql(a); }), giro);
+                FinisciLetture();
+                contenuti.Confronta(QStringLiteral("%1, giro %2, SQL").arg(QLatin1String(parte)).arg(giro + 1), a.db,
+                                    a.conn);
+            }
+        }
+    };
     if (movimenti) {
         QFile(base).open(QIODevice::WriteOnly);
         OpzioniMovimenti opzioni{
@@ -717,77 +842,62 @@ int main(int argc, char** argv)
             else
                 conMotore ? MovimentiMotore(a, fatture) : MovimentiSql(a, fatture);
         };
-        // Engine and plain SQL run in turn on fresh copies, three times each:
-        // the best time of each side counts, what the machine's other work
-        // adds to a run left out. The tables are checked after every run.
-        for (int giro = 0; giro < kGiri; ++giro) {
-            QString sintesiMotore;
-            {
-                Azienda a(copia(QStringLiteral("motore.db")));
-                MigliorTempo(motore, Secondi([&] { esegui(a, true); }), giro);
-                sintesiMotore = Sintesi(a);
-                // What is left for the journal: a run that did its work leaves no source or movement lock.
-                QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
-                if (rimasti.next() && rimasti.value(0).toInt() > 0)
-                    DifettoBench(QStringLiteral("%1 lock rimasti dopo il motore").arg(rimasti.value(0).toInt()));
-                if (modo == QLatin1String("riprezza")) {
-                    // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
-                    QSqlQuery& riprezzate = Esegui(a.Sql(),
-                                                   "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
-                                                   "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
-                    const int attese = fatture * opzioni.documenti * opzioni.righe;
-                    if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
-                        DifettoBench(QStringLiteral("righe riprezzate dal motore: %1 di %2")
-                                         .arg(riprezzate.value(0).toInt())
-                                         .arg(attese));
-                }
+        // What the engine left, read before the test hook has its say.
+        const auto controlla = [&](Azienda& a) {
+            // What is left for the journal: a run that did its work leaves no source or movement lock.
+            QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
+            if (rimasti.next() && rimasti.value(0).toInt() > 0)
+                DifettoBench(QStringLiteral("%1 lock rimasti dopo il motore").arg(rimasti.value(0).toInt()));
+            if (modo == QLatin1String("riprezza")) {
+                // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
+                QSqlQuery& riprezzate = Esegui(a.Sql(),
+                                               "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
+                                               "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
+                const int attese = fatture * opzioni.documenti * opzioni.righe;
+                if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
+                    DifettoBench(QStringLiteral("righe riprezzate dal motore: %1 di %2")
+                                     .arg(riprezzate.value(0).toInt())
+                                     .arg(attese));
             }
-            {
-                Azienda a(copia(QStringLiteral("sql.db")));
-                MigliorTempo(sql, Secondi([&] { esegui(a, false); }), giro);
-                // The plain SQL does the engine's writes: a difference says it does not.
-                const QString sintesiSql = Sintesi(a);
-                if (sintesiSql != sintesiMotore)
-                    DifettoBench(QStringLiteral("Il motore e l'SQL lasciano tabelle diverse:\n%1---\n%2")
-                                     .arg(sintesiMotore, sintesiSql));
-            }
-        }
+            FinisciLetture();
+            if (modo == QLatin1String("ordini"))
+                GuastaImportoDiProva(a.db, a.conn, QStringLiteral("OrdVenDett"), QStringLiteral("QtaEvasa"),
+                                     QStringLiteral("1 = 1"));
+            else
+                GuastaImportoDiProva(a.db, a.conn, QStringLiteral("MovMagDett"), QStringLiteral("ValTotale"),
+                                     QStringLiteral("1 = 1"));
+        };
+        misura(
+            qPrintable(modo), [&](Azienda& a) { esegui(a, true); }, controlla, [&](Azienda& a) { esegui(a, false); });
         const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
                              : modo == QLatin1String("ordini") ? "Disaggiornamento degli ordini"
                                                                : "Movimenti propri";
         Stampa(titolo, fatture, motore, sql, 2.0);
         return EsitoBench();
     }
-    // Each side in turn on fresh copies, three times: the best time of each counts.
     crea(base, false);
-    for (int giro = 0; giro < kGiri; ++giro) {
-        {
-            Azienda a(copia(QStringLiteral("motore.db")));
-            MigliorTempo(motore, Secondi([&] { ProvvigioniMotore(a, fatture); }), giro);
-        }
-        {
-            Azienda a(copia(QStringLiteral("sql.db")));
-            MigliorTempo(sql, Secondi([&] { ProvvigioniSql(a, fatture); }), giro);
-        }
-    }
+    misura(
+        "provvigioni", [&](Azienda& a) { ProvvigioniMotore(a, fatture); },
+        [](Azienda& a) {
+            GuastaImportoDiProva(a.db, a.conn, QStringLiteral("FattProvDett"), QStringLiteral("Provvigione"),
+                                 QStringLiteral("1 = 1"));
+        },
+        [&](Azienda& a) { ProvvigioniSql(a, fatture); });
     Stampa("Provvigioni", fatture, motore, sql, 2.0);
 
     crea(base, true);
-    for (int giro = 0; giro < kGiri; ++giro) {
-        {
-            Azienda a(copia(QStringLiteral("motore.db")));
-            MigliorTempo(motore, Secondi([&] { ChiusuraMotore(a); }), giro);
-        }
-        {
-            Azienda a(copia(QStringLiteral("sql.db")));
-            MigliorTempo(sql, Secondi([&] {
-                             ChiusuraSql(a.Sql(), kAnno, fatture, true, QString::fromLatin1(UtenteAggiornamento),
-                                         QStringLiteral("EVADDT"));
-                         }),
-                         giro);
-        }
-    }
+    misura(
+        "chiusura", ChiusuraMotore,
+        [](Azienda& a) {
+            GuastaImportoDiProva(a.db, a.conn, QStringLiteral("FatTest"), QStringLiteral("TotDocum"),
+                                 QStringLiteral("1 = 1"));
+        },
+        [&](Azienda& a) {
+            ChiusuraSql(a.Sql(), kAnno, fatture, true, QString::fromLatin1(UtenteAggiornamento),
+                        QStringLiteral("EVADDT"));
+        });
     Stampa("Chiusura", fatture, motore, sql, 2.5);
+    // The footer writes nothing: both sides read the same company, in turn.
     {
         Azienda a(base);
         for (int giro = 0; giro < kGiri; ++giro) {

@@ -23,6 +23,8 @@ QVariant Valore(const QSqlQuery& q, const char* colonna);
 // expenses and VAT codes, with `fasce` the band) and writes (phase, totals,
 // with `fasce` payment, charge row and totals again, then journal and
 // worklist rows deleted) as the engine, with the same transactions. The
+// totals are the footer's, computed here: VAT by code on the goods and the
+// fixed charges, rounded to the invoice currency's decimals. The
 // worklist rows are those of `utente` and `programma`, each deleted by its
 // whole key as the engine deletes the row it read.
 void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce, const QString& utente, const QString& programma);

@@ -1,10 +1,13 @@
 // Times each export's first extraction on the generated export company
 // (bench/exports/generaesportazioni.h) against plain SQL that reads the same
 // rows and columns with one ordered query per table (by index, see
-// LetturaSemplice), lays out the same records and writes its own files
-// (bench/exports/esportazionisemplici.h), and marks with one statement; the
-// invoice transfer against plain SQL plus the same footer calls, a page of
-// 500 invoices at a time. Every measure runs in a process of its own on a
+// LetturaSemplice), lays out the same records itself, field by field, and
+// writes its own files (bench/exports/esportazionisemplici.h, one source file
+// for each export), and marks with one statement; for the invoice transfer
+// the plain side works out each invoice's footer itself from its rows and
+// expenses (bench/exports/piedesemplice.h). No record builder, file writer or
+// engine of the program serves the plain side, so that a fault there shows
+// as a file that differs. Every measure runs in a process of its own on a
 // fresh copy of the company, so that its peak memory is its own. Prints both
 // times, the ratio, the peaks and the documents a second (invoices for the
 // transfer, movements for the others). The files of the run and those of the
@@ -29,9 +32,7 @@
 #include "bench/misurabench.h"
 #include "bench/purge/aziendebench.h"
 #include "jobs/exports/generico/run/esportazionegenerica.h"
-#include "jobs/exports/generico/run/tabellegeneriche.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
-#include "jobs/exports/pragma/run/lineepragma.h"
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 #include "jobs/exports/trasffat/run/trasferimentofatture.h"
 #include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
@@ -66,8 +67,8 @@ SelezioneEsportazione Prima(const QString& file)
 // The files a job writes for the movements file `file`.
 QStringList FileDi(const QString& lavoro, const QString& file)
 {
-    if (lavoro == QLatin1String("generico")) return {file, TabelleGeneriche::NomeFile(file)};
-    if (lavoro == QLatin1String("pragma")) return {file, LineePragma::NomeFileClienti(file)};
+    if (lavoro == QLatin1String("generico")) return {file, EsportazioniSemplici::FileTabelle(file)};
+    if (lavoro == QLatin1String("pragma")) return {file, EsportazioniSemplici::FileClienti(file)};
     return {file};
 }
 
@@ -125,8 +126,10 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QString& 
     } else if (lavoro == QLatin1String("teamsystem")) {
         EsportazioniSemplici::TeamSystem(contesto, finoA, file);
         marca += QStringLiteral(" And Causale In (Select Causale From Causali Where TipoCausale = 'V')");
-    } else if (Zucchetti(lavoro)) {
-        EsportazioniSemplici::Zucchetti(contesto, finoA, file, menu, lavoro == QLatin1String("ago"));
+    } else if (lavoro == QLatin1String("zucchetti")) {
+        EsportazioniSemplici::Zucchetti(contesto, finoA, file, menu);
+    } else if (lavoro == QLatin1String("ago")) {
+        EsportazioniSemplici::Ago(contesto, finoA, file, menu);
     } else {
         EsportazioniSemplici::Pragma(contesto, finoA, file);
     }

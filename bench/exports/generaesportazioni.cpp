@@ -4,6 +4,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
 #include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
 #include "tools/demogen/comuni.h"
 #include "tools/demogen/generatore.h"
 #include "tools/demogen/scrittura.h"
@@ -80,6 +81,29 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
         db.CommitTrans(conn);
     }
     const QList<Conto> clienti = Conti(db, conn, QStringLiteral("3"));
+    // A sole trader among the customers: a person, whose name the files split
+    // into surname and first name, with a tax code, sex, date and town of birth.
+    if (clienti.size() > 1) {
+        const Conto& c = clienti[1];
+        const ComuneDemo& nascita = ElencoComuni().first();
+        db.Execute(
+            conn, QStringLiteral("Update PianoConti Set RagSoc = 'Esposito_Gennaro', RagSoc2 = Null,"
+                                 " StatoGiurid = 'F', Sesso = 'M', CodFisc = 'SPSGNR70C15F839X', DatNascita = %1,"
+                                 " LocalitaNascita = %2, PrNascita = %3 Where Gruppo = '%4' And Mastro = '%5'"
+                                 " And Conto = '%6'")
+                      .arg(UtilComuni::ValoreSql(QDate(1970, 3, 15), TipoData, dialetto),
+                           UtilComuni::ValoreSql(nascita.comune, TipoTesto, dialetto),
+                           UtilComuni::ValoreSql(nascita.siglaProv, TipoTesto, dialetto), c.gruppo, c.mastro, c.conto));
+    }
+    // A name and an address holding '"' and ';', which the ";"-separated files must quote.
+    if (!clienti.isEmpty()) {
+        const Conto& c = clienti.first();
+        db.Execute(conn,
+                   QStringLiteral("Update PianoConti Set RagSoc = 'Bar \"Da Nino\"; Caffè & C.', RagSoc2 = 'S.n.c.',"
+                                  " Indirizzo = 'Via Roma 1; scala \"B\"' Where Gruppo = '%1' And Mastro = '%2'"
+                                  " And Conto = '%3'")
+                       .arg(c.gruppo, c.mastro, c.conto));
+    }
     const QList<Conto> ricavi = Conti(db, conn, QStringLiteral("1"));
     long numReg =
         Numero(db, conn, QStringLiteral("Select Max(NumReg) As n From MovPnTesFatt Where Anno = %1").arg(anno));

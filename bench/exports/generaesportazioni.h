@@ -10,7 +10,10 @@ class DbAzienda;
 // protocol prefix "A" of the sales VAT register), each followed by the
 // collection ("IN") of its document, up to `movimenti`
 // transit movements. Every account carries a translation code of five
-// characters, so that the fixed layouts take every movement. Works on a
+// characters, so that the fixed layouts take every movement; the first
+// customer's name and address hold '"' and ';', which the ";"-separated
+// files must quote, and the second customer is a sole trader, a person with
+// a tax code, sex, date and town of birth. Works on a
 // company that has the schema and nothing else; the same arguments give the
 // same rows.
 void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int fatture, int movimenti);

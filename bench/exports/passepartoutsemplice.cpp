@@ -1,10 +1,10 @@
 #include "bench/exports/passepartoutsemplice.h"
 
 #include "bench/exports/filesemplice.h"
+#include "bench/exports/lineasemplice.h"
+#include "bench/exports/nonscrivibile.h"
 #include "bench/exports/righesemplici.h"
 #include "bench/exports/traduzioni.h"
-#include "frame/files/erroredato.h"
-#include "frame/files/rigadelimitata.h"
 #include "platform/util/currency.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -20,7 +20,11 @@ namespace EsportazioniSemplici {
 
 namespace {
 
-const FormatoDelimitato PuntoEVirgola{.separatore = ';', .aCapo = QStringLiteral(" "), .virgoletteCsv = true};
+// A line of the three files: ";" between the fields, a value holding ";" or '"' quoted.
+LineaSemplice PuntoEVirgola()
+{
+    return LineaSemplice(';', QStringLiteral(" "), true);
+}
 
 constexpr char TestataRubrica[] =
     "_PCCOD;_PCDES;TIPO;_PCDCR;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCNAZ;_PCVAL;_PCPAE;_PCCFI;POSIZ;_PCDTN;_PCLON;"
@@ -212,54 +216,51 @@ private:
             static const QStringList raggruppano{"S", "A", "D", "E", "O", "C"};
             const QString codIpa = testo("FECodIPA");
             try {
-                RigaDelimitata riga(PuntoEVirgola);
-                riga.Codice(CodiceConto(testo("CodTrascodifica"), gruppo, mastro, conto), QStringLiteral("conto"))
-                    .Testo(nomeCliente, QStringLiteral("nome"))
+                LineaSemplice riga = PuntoEVirgola();
+                riga.Codice(CodiceConto(testo("CodTrascodifica"), gruppo, mastro, conto))
+                    .Testo(nomeCliente)
                     .Fisso(QStringLiteral("C"))
                     .Fisso(GiornoMeseAnno(valore("DataAp")))
-                    .Testo(testo("Indirizzo"), QStringLiteral("Indirizzo"))
-                    .Testo(testo("CAP"), QStringLiteral("CAP"))
-                    .Testo(testo("Localita"), QStringLiteral("Localita"))
-                    .Testo(testo("Pr").toUpper(), QStringLiteral("Pr"))
-                    .Testo(lettera + (statoIso == QLatin1String("IT") ? QString() : statoIso) + partIva,
-                           QStringLiteral("PartIva"))
+                    .Testo(testo("Indirizzo"))
+                    .Testo(testo("CAP"))
+                    .Testo(testo("Localita"))
+                    .Testo(testo("Pr").toUpper())
+                    .Testo(lettera + (statoIso == QLatin1String("IT") ? QString() : statoIso) + partIva)
                     .Fisso(nazione)
                     .Testo(moneta.isEmpty() || Vale(moneta, "EURO") ? QStringLiteral("0")
-                                                                    : tradotto("Monete", moneta).toUpper(),
-                           QStringLiteral("Moneta"))
-                    .Testo(italia ? QStringLiteral("IT") : statoIso, QStringLiteral("Stato"))
-                    .Testo(testo("CodFisc").toUpper(), QStringLiteral("CodFisc"))
+                                                                    : tradotto("Monete", moneta).toUpper())
+                    .Testo(italia ? QStringLiteral("IT") : statoIso)
+                    .Testo(testo("CodFisc").toUpper())
                     .Fisso(QString::number(persona ? InizioNome(nomeCliente) : 0))
                     .Fisso(GiornoMeseAnno(valore("DatNascita")))
-                    .Testo(testo("LocalitaNascita"), QStringLiteral("LocalitaNascita"))
-                    .Testo(testo("PrNascita"), QStringLiteral("PrNascita"))
-                    .Testo(testo("Telefono"), QStringLiteral("Telefono"))
-                    .Testo(nomeCliente.trimmed().left(20), QStringLiteral("nome"))
+                    .Testo(testo("LocalitaNascita"))
+                    .Testo(testo("PrNascita"))
+                    .Testo(testo("Telefono"))
+                    .Testo(nomeCliente.trimmed().left(20))
                     .Fisso(Vale(testo("SoggRitAcconto"), "S") ? testo("SoggRitAcconto") : QStringLiteral("N"))
-                    .Testo(testo("Fax"), QStringLiteral("Fax"))
-                    .Testo(tradotto("Categorie", testo("Categoria")), QStringLiteral("Categoria"))
-                    .Testo(tradotto("Zone", testo("Zona")), QStringLiteral("Zona"))
+                    .Testo(testo("Fax"))
+                    .Testo(tradotto("Categorie", testo("Categoria")))
+                    .Testo(tradotto("Zone", testo("Zona")))
                     .Fisso(NumeroIntero(valore("MeseNoEf1")))
                     .Fisso(NumeroIntero(valore("MeseNoEf2")))
                     .Fisso(NumeroIntero(valore("GioMesSucc1")))
                     .Fisso(NumeroIntero(valore("GioMesSucc2")))
-                    .Testo(tradotto("Pagamenti", testo("Pagamento")), QStringLiteral("Pagamento"))
+                    .Testo(tradotto("Pagamenti", testo("Pagamento")))
                     .Fisso(raggruppano.contains(testo("RagDDT"), Qt::CaseInsensitive) ? QStringLiteral("S")
                                                                                       : QStringLiteral("N"))
-                    .Testo(testo("RagRB"), QStringLiteral("RagRB"))
+                    .Testo(testo("RagRB"))
                     .Fisso(fido.raw() > 0 ? QString::number(fido.raw() / 10000) : QString())
-                    .Testo(testo("Sconto"), QStringLiteral("Sconto"))
-                    .Testo(testo("EMail"), QStringLiteral("EMail"))
-                    .Testo(clienti.Testo(contropartita), QStringLiteral("contropartita"))
+                    .Testo(testo("Sconto"))
+                    .Testo(testo("EMail"))
+                    .Testo(clienti.Testo(contropartita))
                     // The run is given no menu database: no town, no cadastral code.
                     .Fisso(QString())
                     .Fisso(Vale(testo("OperazRilev"), "E") ? QStringLiteral("S") : QStringLiteral("N"))
-                    .Testo(codIpa, QStringLiteral("FECodIPA"))
+                    .Testo(codIpa)
                     .Fisso(codIpa.isEmpty() ? QString() : QStringLiteral("F"));
-                const QByteArray linea =
-                    riga.Chiudi(codIpa.isEmpty() ? Chiusura::SeparatoreFinale : Chiusura::SenzaSeparatore);
+                const QByteArray linea = riga.Fine(codIpa.isEmpty());
                 m_rubrica.Scrivi(linea);
-            } catch (const ErroreDato&) {
+            } catch (const NonScrivibile&) {
                 m_esclusi.insert(ChiaveConto(gruppo, mastro, conto));
             }
         }
@@ -382,43 +383,42 @@ private:
             try {
                 if (prima) {
                     const QString preDoc = r.Testo(PreDoc);
-                    RigaDelimitata testata(PuntoEVirgola);
+                    LineaSemplice testata = PuntoEVirgola();
                     testata.Fisso(NumeroIntero(numReg))
                         .Fisso(dataReg)
                         .Fisso(QStringLiteral("0"))
-                        .Testo(tradotto("Causali", r.Testo(Causale)), QStringLiteral("Causale"))
-                        .Testo(r.Testo(DescrAgg), QStringLiteral("DescrAgg"))
+                        .Testo(tradotto("Causali", r.Testo(Causale)))
+                        .Testo(r.Testo(DescrAgg))
                         .Fisso(!fatture                          ? QString()
                                : Vale(r.Testo(TipoCausale), "V") ? QStringLiteral("V")
                                                                  : QStringLiteral("S"))
-                        .Testo(preDoc.isEmpty() ? QString() : tradotto("§Prefissi", preDoc), QStringLiteral("PreDoc"))
+                        .Testo(preDoc.isEmpty() ? QString() : tradotto("§Prefissi", preDoc))
                         .Fisso(NumeroIntero(r.Valore(NumProt)))
-                        .Testo(r.Testo(NumDoc), QStringLiteral("NumDoc"))
+                        .Testo(r.Testo(NumDoc))
                         .Fisso(GiornoMeseAnno(r.Valore(DataDoc)));
                     const auto trovati = m_cointestatari.constFind(ChiaveConto(gruppo, mastro, conto));
                     const QStringList& cointestatari =
                         fatture && trovati != m_cointestatari.constEnd() ? *trovati : senzaCointestatari;
-                    for (const QString& campo : cointestatari) testata.Testo(campo, QStringLiteral("cointestatari"));
-                    lineeTestata += testata.Chiudi(Chiusura::SenzaSeparatore);
+                    for (const QString& campo : cointestatari) testata.Testo(campo);
+                    lineeTestata += testata.Fine(false);
                 }
                 const Currency importo = Currency::fromVariant(r.Valore(Importo));
-                RigaDelimitata riga(PuntoEVirgola);
+                LineaSemplice riga = PuntoEVirgola();
                 riga.Fisso(NumeroIntero(numReg))
                     .Fisso(dataReg)
-                    .Codice(CodiceConto(r.Testo(CodTrascodifica), r.Testo(Gruppo), r.Testo(Mastro), r.Testo(Conto)),
-                            QStringLiteral("conto"))
+                    .Codice(CodiceConto(r.Testo(CodTrascodifica), r.Testo(Gruppo), r.Testo(Mastro), r.Testo(Conto)))
                     .Fisso(Centesimi(Vale(r.Testo(DareAvere), "D") ? importo : -importo));
                 if (fatture && !prima && !Vale(r.Testo(Forzatura), "I")) {
                     riga.Fisso(Centesimi(importo))
                         .Fisso(Centesimi(Currency::fromVariant(r.Valore(Imposta))))
-                        .Testo(tradotto("Tabiva", r.Testo(Iva)), QStringLiteral("Iva"))
+                        .Testo(tradotto("Tabiva", r.Testo(Iva)))
                         .Fisso(QString())
                         .Vuoti(12);
                 } else {
                     riga.Vuoti(16);
                 }
-                lineeRighe += riga.Chiudi(Chiusura::SenzaSeparatore);
-            } catch (const ErroreDato&) {
+                lineeRighe += riga.Fine(false);
+            } catch (const NonScrivibile&) {
                 escluso = true;
             }
         }

@@ -11,7 +11,9 @@ namespace EsportazioniSemplici {
 // `finoA` whose register file holds the customers of the invoices: plain SQL
 // for those customers, their co-holders and the invoice (causal of register
 // "V") and payment (causal without register) movements, each line laid out
-// here field by field, written into `cartella` as rubr_, pnt1_ and pnr1_
+// here field by field and written with the plain sides' own delimited lines
+// (bench/exports/lineasemplice.h), none of the program's export kit, into
+// `cartella` as rubr_, pnt1_ and pnr1_
 // followed by the last six characters of "000000" + `idAzienda` and ".CSV".
 // The files are ";"-separated, CR LF, Windows-1252, decimal comma; a value
 // holding ";" or '"' is quoted, CR and LF in a text become blanks. A customer

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "bench/exports/formasemplice.h"
 #include "bench/exports/misuraprocesso.h"
 #include "frame/core/contestoazienda.h"
-#include "frame/files/formativalori.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
@@ -72,8 +72,8 @@ public:
 
     bool Avanza() { return m_lettura->Avanza(); }
     QVariant Valore(int i) { return Tipizza(m_lettura->Valore(i), m_tipi[size_t(i)]); }
-    // The value in its plain text form.
-    QString Testo(int i) { return FormatoValori::Semplice(Valore(i)); }
+    // The value in its Italian text form (FormaSemplice::Italiana).
+    QString Testo(int i) { return FormaSemplice::Italiana(Valore(i)); }
 
 private:
     QSqlQuery m_query;

@@ -1,9 +1,9 @@
 #include "bench/exports/tentatavenditasemplice.h"
 
 #include "bench/exports/filesemplice.h"
+#include "bench/exports/lineasemplice.h"
+#include "bench/exports/nonscrivibile.h"
 #include "bench/exports/righesemplici.h"
-#include "frame/files/erroredato.h"
-#include "frame/files/rigadelimitata.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QDate>
@@ -26,22 +26,21 @@ class LineaTab {
 public:
     QByteArray Di(const QStringList& campi)
     {
-        m_riga.Reimposta();
         try {
             for (const QString& campo : campi) {
                 if (campo.isEmpty())
                     m_riga.Vuoti(1);
                 else
-                    m_riga.Testo(campo, QStringLiteral("campo"));
+                    m_riga.Testo(campo);
             }
-        } catch (const ErroreDato&) {
+        } catch (const NonScrivibile&) {
             return QByteArray();
         }
-        return m_riga.Chiudi(Chiusura::SenzaSeparatore);
+        return m_riga.Fine(false);
     }
 
 private:
-    RigaDelimitata m_riga{FormatoDelimitato{}};
+    LineaSemplice m_riga{'\t'};
 };
 
 // The codes of one kind that SIATAB lists: each code once without regard to

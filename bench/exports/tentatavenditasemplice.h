@@ -11,7 +11,9 @@ namespace EsportazioniSemplici {
 // prices of the lists the agent's customers use (and of the main list
 // `listinoPrincipale` when some customer uses it), the agent's customers'
 // special prices and group discounts, each line laid out here field by
-// field, written into `cartella` as ANACLI, ANAPRO, ARTLIS and SIATAB with
+// field and written with the plain sides' own delimited lines
+// (bench/exports/lineasemplice.h), none of the program's export kit, into
+// `cartella` as ANACLI, ANAPRO, ARTLIS and SIATAB with
 // the agent code (filled to three characters with "0" on the left) as
 // extension. The files are TAB-separated, CR LF, Windows-1252; line breaks
 // and TABs in a value become blanks; a line with a value that cannot be

@@ -9,12 +9,17 @@
 // with one transaction per document, which the target applies to. Each at
 // two sizes (N/2 and N, M/2 and M), the best of three,
 // printing both times, their ratio, the documents a second, the worst times
-// and the peak memory of each side's best run; the rows both sides leave are
-// compared.
-// Usage: bench_passievasione [rows] [invoices] [--memoria].
+// and the peak memory of each side's best run. After each run its copy must
+// hold, in every table, the rows the recovery's copy held in the first round
+// (bench/improntetabelle.h): a table that differs is printed with its first
+// differing row and ends the benchmark with 1; "--guasto-di-prova" deletes,
+// after each recovery of a DDT-to-invoice run, one invoice row it should have
+// left, which the comparison must find.
+// Usage: bench_passievasione [rows] [invoices] [--memoria] [--guasto-di-prova].
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "frame/core/globali.h"
@@ -160,20 +165,9 @@ struct Prova {
     std::function<void(Azienda&)> prepara;
     std::function<void(Azienda&)> motore;
     std::function<void(Azienda&, bool unita)> sql;
+    // The test hook's spoiling of the recovery's copy; none for a part that leaves no row it wrote.
+    std::function<void(Azienda&)> guasta = {};
 };
-
-// What both sides leave in the tables they touch, table by table.
-QString Sintesi(Azienda& a)
-{
-    QString testo;
-    for (const char* tabella : {"FatDett", "FatLiv", "FatMatr", "FattRintraccia", "FatSpese", "FatAccum", "FatDetFe",
-                                "FatTestFe", "FatScadenze", "FatTest", "LockGest", "DocDaElab"}) {
-        QSqlQuery q(a.Sql());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
-        testo += QStringLiteral("%1 %2\n").arg(QLatin1String(tabella), q.next() ? q.value(0).toString() : QString());
-    }
-    return testo;
-}
 
 // Engine and plain SQL in turn on fresh copies, three times each: the best
 // time of each side counts, with the peak memory of its best run; the worst
@@ -201,21 +195,26 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
     Estremi motore;
     Estremi sql[2];
     QString memoriaMotore, memoriaSql[2];
+    ConfrontoCopie contenuti(QStringLiteral("recupero del primo giro"));
+    const QString cosa = QStringLiteral("%1 %2").arg(QString::fromUtf8(prova.titolo)).arg(quanti);
     for (int giro = 0; giro < 3; ++giro) {
-        QString sintesiMotore;
         {
             Azienda a(copia("motore.db"));
             const PiccoMemoria picco;
             if (motore.Conta(Secondi([&] { prova.motore(a); }))) memoriaMotore = picco.Testo();
-            sintesiMotore = Sintesi(a);
+            if (prova.guasta) prova.guasta(a);
+            contenuti.Confronta(QStringLiteral("%1, giro %2, recupero").arg(cosa).arg(giro + 1), a.db, a.conn);
         }
         for (const bool unita : {false, true}) {
             Azienda a(copia("sql.db"));
             const PiccoMemoria picco;
             if (sql[unita].Conta(Secondi([&] { prova.sql(a, unita); }))) memoriaSql[unita] = picco.Testo();
-            if (Sintesi(a) != sintesiMotore)
-                DifettoBench(QStringLiteral("Il recupero e l'SQL lasciano tabelle diverse:\n%1---\n%2")
-                                 .arg(sintesiMotore, Sintesi(a)));
+            contenuti.Confronta(QStringLiteral("%1, giro %2, SQL con %3")
+                                    .arg(cosa)
+                                    .arg(giro + 1)
+                                    .arg(unita ? QStringLiteral("una transazione per documento")
+                                               : QStringLiteral("i commit del recupero")),
+                                a.db, a.conn);
         }
     }
     std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s, il peggiore %.3f s (%s)\n", prova.titolo, quanti,
@@ -236,7 +235,8 @@ int main(int argc, char** argv)
     std::vector<long> valori{10000, 500};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Recupero delle cancellazioni e delle evasioni interrotte contro l'SQL semplice.",
-            {"righe", "fatture"}, valori))
+            {"righe", "fatture"}, valori, MotoriBench::Sqlite, 0,
+            "elimina una riga di fattura che il recupero di un'evasione ha lasciato"))
         return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
@@ -273,7 +273,11 @@ int main(int argc, char** argv)
              .prepara = {},
              .motore =
                  [fatture](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, fatture); },
-             .sql = [fatture, chiuse](Azienda& a, bool unita) { EvasioneSql(a.Sql(), fatture, chiuse, unita); }},
+             .sql = [fatture, chiuse](Azienda& a, bool unita) { EvasioneSql(a.Sql(), fatture, chiuse, unita); },
+             .guasta =
+                 [](Azienda& a) {
+                     EliminaRigaDiProva(a.db, a.conn, QStringLiteral("FatDett"), QStringLiteral("1 = 1"));
+                 }},
             fatture);
     }
     return EsitoBench();

@@ -42,8 +42,9 @@ void Contabilita(QSqlDatabase& db)
     Esegui(db, QStringLiteral("UPDATE FatTest SET Abbuono = 2.5 WHERE NumRif % 10 = 9"));
     Esegui(db, QStringLiteral("UPDATE FatTest SET PercRitAcc = 20 WHERE NumRif % 10 = 1"));
     Esegui(db, QStringLiteral("UPDATE FatDett SET SoggRitAcc = 'S' WHERE NumRif % 10 = 1"));
-    // A tenth of the customers without due dates in August: theirs move to September 10th.
-    Esegui(db, QStringLiteral("UPDATE PianoConti SET MeseNoEf1 = 8, GioMesSucc1 = 10 WHERE Tipo = 'C' AND Conto LIKE "
+    // A tenth of the customers without due dates in February: theirs move to March 10th. The invoices
+    // are dated from January 2nd, one a day, and due a month later: the first ones already reach it.
+    Esegui(db, QStringLiteral("UPDATE PianoConti SET MeseNoEf1 = 2, GioMesSucc1 = 10 WHERE Tipo = 'C' AND Conto LIKE "
                               "'%0'"));
 }
 

@@ -15,8 +15,9 @@ class AziendaBench;
 // The posting benchmarks' company: the footer benchmark's invoices of 2024
 // (10 article rows and 2 expenses each) with the causals, accounts and
 // payments the posting needs; a tenth of the invoices each with an advance,
-// automatic collection, a gift row, a discount, withholding tax; a tenth of
-// the customers with no due dates in August. Written to `file` (SQLite).
+// automatic collection, a gift row, a discount, withholding tax (the first
+// ten invoices hold one of each); a tenth of the customers with no due dates
+// in February, which the first invoices reach. Written to `file` (SQLite).
 void ScriviAziendaContabBench(const QString& file, int fatture);
 // The same company written on `db`, which has the company's schema: for a
 // company of either engine (bench/purge/aziendebench.h).

@@ -13,12 +13,18 @@
 // columns by index. Each side runs on its own fresh copy of the company, in
 // turn, `giri` times; the best time of each counts. Prints both times, the
 // ratio, the movements a second, the worst times and the peak memory of each
-// timed part; the tables both sides leave are compared.
+// timed part. After the posting and again after the reversal, the copy of
+// each side must hold, in every table, the rows the engine's copy held at
+// that point in the first turn (bench/improntetabelle.h): a table that
+// differs is printed with its first differing row and ends the benchmark
+// with 1; "--guasto-di-prova" spoils a warehouse progressive the engine
+// posted, which both comparisons must find.
 //
-//   bench_stock [movimenti=2000] [saldi=10000] [giri=3] [--memoria]
+//   bench_stock [movimenti=2000] [saldi=10000] [giri=3] [--memoria] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "engines/stock/aggmovmagdaapp.h"
@@ -40,21 +46,24 @@
 #include "tools/demogen/magazzinodemo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kAnno = 2024;
+// The lire to the euro.
+constexpr double kLire = 1936.27;
 
 // The company parameters the engine reads, from memory.
 class MenuBench : public MenuClient {
@@ -103,8 +112,12 @@ private:
 
 // The per-row writes of a posting or a reversal, as a strong hand writes
 // them: each statement prepared once, its values bound, its columns read by
-// index; one transaction per row, the unit the engine commits, and one for
-// the serials and lots of a movement together.
+// index. A posting takes the movement's journal row, removes what is left of
+// its live rows with the journal's phases in one transaction, posts each row
+// in a transaction of its own, the unit the engine commits, moves the serials
+// and then the lots in a transaction each, writes the unload values of the
+// rows of articles with levels in one, and drops the journal row. Every value
+// goes in euro and in lire, rounded as the company's currencies are.
 class SqlNudo {
 public:
     explicit SqlNudo(const QSqlDatabase& db)
@@ -112,29 +125,36 @@ public:
           m_righeLiv{Istruzione(db, RigheLivelli("MovMagLivApp", "MovMagDettApp")),
                      Istruzione(db, RigheLivelli("MovMagLiv", "MovMagDett"))},
           m_righeDett{Istruzione(db, RigheDettaglio("MovMagDettApp")), Istruzione(db, RigheDettaglio("MovMagDett"))},
-          m_aggProg(db, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + ?, ValCarico = ValCarico + ? "
-                                       "WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = ? "
-                                       "AND Livello2 = ?")),
-          m_insProg(db, QStringLiteral("INSERT INTO ArticoliProg (QtaCarico, ValCarico, Anno, Magazzino, Articolo, "
-                                       "Livello1, Livello2) VALUES (?, ?, ?, '01', ?, ?, ?)")),
+          m_aggProg(db, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + ?, ValCarico = ValCarico + ?, "
+                                       "ValCaricoLire = ROUND(ValCaricoLire + ?) WHERE Anno = ? AND Magazzino = '01' "
+                                       "AND Articolo = ? AND Livello1 = ? AND Livello2 = ?")),
+          m_insProg(db,
+                    QStringLiteral("INSERT INTO ArticoliProg (QtaCarico, ValCarico, ValCaricoLire, Anno, "
+                                   "Magazzino, Articolo, Livello1, Livello2) VALUES (?, ?, ROUND(?), ?, '01', ?, ?, "
+                                   "?)")),
           m_leggiCosti(db, QStringLiteral("SELECT c.MedioPonderale, c.DataCostoUltimo, c.CostoPiu, c.CostoUltimo, "
                                           "c.DataCostoPiu, (SELECT SUM(p.QtaIniziale + p.QtaCarico - p.QtaScarico) "
                                           "FROM ArticoliProg p WHERE p.Anno = ? AND p.Articolo = ? AND p.Livello1 = ? "
-                                          "AND p.Livello2 = ?) FROM (SELECT 1) LEFT JOIN ArticoliCosti c ON c.Anno = "
+                                          "AND p.Livello2 = ?), c.MedioPonderaleLire, c.CostoUltimoLire, "
+                                          "c.CostoPiuLire FROM (SELECT 1) LEFT JOIN ArticoliCosti c ON c.Anno = "
                                           "? AND c.Articolo = ? AND c.Livello1 = ? AND c.Livello2 = ?")),
           m_aggCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
-                                        "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
-                                        "MedioPonderale = ?, CostoUltimo = ?, DataCostoUltimo = ?, CostoPiu = ?, "
+                                        "ValAcquisti + ?, ValAcquistiLire = ROUND(ValAcquistiLire + ?), QtaMedioC = "
+                                        "QtaMedioC + ?, ValMedioC = ValMedioC + ?, ValMedioCLire = ROUND(ValMedioCLire "
+                                        "+ ?), MedioPonderale = ?, MedioPonderaleLire = ?, CostoUltimo = ?, "
+                                        "CostoUltimoLire = ?, DataCostoUltimo = ?, CostoPiu = ?, CostoPiuLire = ?, "
                                         "DataCostoPiu = ? WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
                                         "Livello2 = ?")),
-          m_insCosti(db,
-                     QStringLiteral("INSERT INTO ArticoliCosti (QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC, "
-                                    "MedioPonderale, CostoUltimo, DataCostoUltimo, CostoPiu, DataCostoPiu, Anno, "
-                                    "Articolo, Livello1, Livello2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          m_insCosti(db, QStringLiteral("INSERT INTO ArticoliCosti (QtaAcquisti, ValAcquisti, ValAcquistiLire, "
+                                        "QtaMedioC, ValMedioC, ValMedioCLire, MedioPonderale, MedioPonderaleLire, "
+                                        "CostoUltimo, CostoUltimoLire, DataCostoUltimo, CostoPiu, CostoPiuLire, "
+                                        "DataCostoPiu, Anno, Articolo, Livello1, Livello2) VALUES (?, ?, ROUND(?), ?, "
+                                        "?, ROUND(?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           m_stornaCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
-                                           "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
-                                           "CMPValido = 'N' WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
-                                           "Livello2 = ?")),
+                                           "ValAcquisti + ?, ValAcquistiLire = ROUND(ValAcquistiLire + ?), QtaMedioC = "
+                                           "QtaMedioC + ?, ValMedioC = ValMedioC + ?, ValMedioCLire = "
+                                           "ROUND(ValMedioCLire + ?), CMPValido = 'N' WHERE Anno = ? AND Articolo = ? "
+                                           "AND Livello1 = ? AND Livello2 = ?")),
           m_aggFor(db, QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = ?, Moneta = 'Euro', UltUM = ?, "
                                       "DataUltAcq = ? WHERE Articolo = ? AND Livello1 = ? AND Livello2 = ? AND "
                                       "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002' AND "
@@ -157,8 +177,17 @@ public:
           m_togliMatr(db, QStringLiteral("DELETE FROM MovMagMatrApp WHERE Anno = ? AND NumReg = ?")),
           m_copiaRintr(db, QStringLiteral("INSERT INTO MovMagRintraccia SELECT * FROM MovMagRintracciaApp WHERE "
                                           "Anno = ? AND NumReg = ?")),
-          m_togliRintr(db, QStringLiteral("DELETE FROM MovMagRintracciaApp WHERE Anno = ? AND NumReg = ?"))
+          m_togliRintr(db, QStringLiteral("DELETE FROM MovMagRintracciaApp WHERE Anno = ? AND NumReg = ?")),
+          m_valoriScarico(db, ValoriScarico()),
+          m_prendiGiornale(db, QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, "
+                                              "Gestione) VALUES ('M', ?, ?, 'bench', '0', ?, 'M')")),
+          m_faseGiornale(db, QStringLiteral("UPDATE LockGest SET Stato = ? WHERE Tipo = 'M' AND Anno = ? AND "
+                                            "NumReg = ?")),
+          m_lasciaGiornale(db, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?"))
     {
+        for (const char* tabella : {"MovMagDett", "MovMagLiv", "MovMagMatr", "MovMagRintraccia"})
+            m_togliVivi.emplace_back(
+                db, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)));
     }
 
     void Riposta(long numero)
@@ -172,6 +201,13 @@ public:
         // A statement left on its row would hold a read transaction, and the
         // write-ahead log could never be checkpointed; the engine ends its reads too.
         testata.finish();
+        const QVariantList movimento{kAnno, qlonglong(numero)};
+        m_prendiGiornale.Esegui(movimento + QVariantList{QDateTime::currentDateTime()});
+        m_db.transaction();
+        m_faseGiornale.Esegui(QVariantList{QStringLiteral("B")} + movimento);
+        for (Istruzione& togli : m_togliVivi) togli.Esegui(movimento);
+        m_faseGiornale.Esegui(QVariantList{QStringLiteral("3")} + movimento);
+        m_db.commit();
         for (const bool livelli : {true, false}) {
             for (const Riga& riga : Righe(livelli, true, numero)) {
                 m_db.transaction();
@@ -183,11 +219,17 @@ public:
             }
         }
         m_db.transaction();
-        m_copiaMatr.Esegui({kAnno, qlonglong(numero)});
-        m_togliMatr.Esegui({kAnno, qlonglong(numero)});
-        m_copiaRintr.Esegui({kAnno, qlonglong(numero)});
-        m_togliRintr.Esegui({kAnno, qlonglong(numero)});
+        m_copiaMatr.Esegui(movimento);
+        m_togliMatr.Esegui(movimento);
         m_db.commit();
+        m_db.transaction();
+        m_copiaRintr.Esegui(movimento);
+        m_togliRintr.Esegui(movimento);
+        m_db.commit();
+        m_db.transaction();
+        m_valoriScarico.Esegui(movimento);
+        m_db.commit();
+        m_lasciaGiornale.Esegui(movimento);
     }
 
     void Storna(long numero)
@@ -214,6 +256,7 @@ private:
         QString livello2;
         double qta;
         double valore;
+        double valoreLire;
         double unitario;
         QString um;
         double qtaRiga;
@@ -225,17 +268,36 @@ private:
     {
         return QStringLiteral(
                    "SELECT l.RigLiv, l.Livello1, l.Livello2, d.Articolo, l.QtaAggMag, l.ValEuro, a.LivGruppo1, "
-                   "l.ValUnitario, l.UM, l.Qta, l.ValTotale "
+                   "l.ValUnitario, l.UM, l.Qta, l.ValTotale, l.ValLire "
                    "FROM %1 l JOIN %2 d ON d.Anno = l.Anno AND d.NumReg = l.NumReg AND d.RigLiv = l.RigLiv "
                    "JOIN Articoli a ON a.Articolo = d.Articolo WHERE l.Anno = ? AND l.NumReg = ? "
                    "ORDER BY l.RigLiv, l.Livello1, l.Livello2")
             .arg(QLatin1String(tabella), QLatin1String(dettaglio));
     }
+    // The unload value of each live detail row of an article with levels: the
+    // average of its level rows' unload values over their quantity (their
+    // sum when it is 0), in euro and in lire; 0 without level rows.
+    static QString ValoriScarico()
+    {
+        const auto media = [](const char* colonna, int decimali) {
+            return QStringLiteral(
+                       "COALESCE((SELECT CASE WHEN SUM(l.QtaAggMag) = 0 THEN SUM(%1) ELSE ROUND(SUM(%1) / "
+                       "SUM(l.QtaAggMag), %2) END FROM MovMagLiv l WHERE l.Anno = MovMagDett.Anno AND l.NumReg = "
+                       "MovMagDett.NumReg AND l.RigLiv = MovMagDett.RigLiv), 0)")
+                .arg(QStringLiteral("CASE WHEN l.QtaAggMag > 0 THEN l.%1 * l.QtaAggMag ELSE l.%1 END")
+                         .arg(QLatin1String(colonna)))
+                .arg(decimali);
+        };
+        return QStringLiteral(
+                   "UPDATE MovMagDett SET ValScaricoLire = %1, ValScarico = %2 WHERE Anno = ? AND NumReg = "
+                   "? AND Articolo IN (SELECT Articolo FROM Articoli WHERE TRIM(LivGruppo1) <> '')")
+            .arg(media("ValScaricoLire", 0), media("ValScarico", 2));
+    }
     static QString RigheDettaglio(const char* tabella)
     {
         return QStringLiteral(
                    "SELECT d.RigReg, '~ç~', '~ç~', d.Articolo, d.QtaAggMag, d.ValEuro, a.LivGruppo1, "
-                   "d.ValUnitario, d.UM, d.Qta, d.ValTotale FROM "
+                   "d.ValUnitario, d.UM, d.Qta, d.ValTotale, d.ValLire FROM "
                    "%1 d JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = ? AND d.NumReg = ? "
                    "ORDER BY d.RigReg")
             .arg(QLatin1String(tabella));
@@ -259,6 +321,7 @@ private:
             r.um = q.value(8).toString();
             r.qtaRiga = q.value(9).toDouble();
             r.totaleRiga = q.value(10).toDouble();
+            r.valoreLire = q.value(11).toDouble();
             righe << r;
         }
         return righe;
@@ -273,59 +336,103 @@ private:
         if (r.livelliArticolo && r.chiave.size() == 1) return;
         const double q = segno * r.qta;
         const double v = segno * r.valore;
-        const QVariantList prog{q, v, kAnno, r.articolo, r.livello1, r.livello2};
+        const double lire = segno * r.valoreLire;
+        const QVariantList prog{q, v, lire, kAnno, r.articolo, r.livello1, r.livello2};
         if (m_aggProg.Cambia(prog) == 0) m_insProg.Esegui(prog);
         const QVariantList chiave{kAnno, r.articolo, r.livello1, r.livello2};
         if (segno < 0) {
             // A reversal takes the row out of the purchases and leaves the weighted average unreliable.
-            m_stornaCosti.Esegui(QVariantList{q, v, q, v} + chiave);
+            m_stornaCosti.Esegui(QVariantList{q, v, lire, q, v, lire} + chiave);
             return;
         }
         // Its share of the movement's expenses spread by value, a unit's worth, to the cent.
         const double unitario = Arr(r.unitario);
         const double quota =
             m_spese == 0 || m_totale == 0 || r.qtaRiga == 0 ? 0.0 : Arr(r.totaleRiga / m_totale * m_spese / r.qtaRiga);
-        Costi(q, v, unitario, quota, chiave);
+        Costi({.q = q,
+               .v = v,
+               .lire = lire,
+               .unitario = unitario,
+               .unitarioLire = ArrLire(unitario * kLire),
+               .quota = quota},
+              chiave);
         // The supplier's last cost, unless a later purchase already set it.
         const QVariantList fornitore{unitario + quota, r.um, m_data, r.articolo, r.livello1, r.livello2};
         if (m_aggFor.Cambia(fornitore + QVariantList{m_data}) == 0) m_insFor.Esegui(fornitore);
     }
 
+    // A posted row's quantity, value in euro and in lire, its unit cost in
+    // both, and its share of the movement's expenses a unit.
+    struct Carico {
+        double q;
+        double v;
+        double lire;
+        double unitario;
+        double unitarioLire;
+        double quota;
+    };
+
     // The yearly costs of a posted row: purchases, the weighted average over
     // the stock of every warehouse after the row, the last cost (unless a
-    // later one is there) and the highest.
-    void Costi(double q, double v, double unitario, double quota, const QVariantList& chiave)
+    // later one is there) and the highest, in euro and in lire.
+    void Costi(const Carico& c, const QVariantList& chiave)
     {
         QSqlQuery& letti = m_leggiCosti.Esegui(chiave + chiave);
         letti.next();
         const bool esiste = !letti.value(0).isNull();
         const double giacenza = Arr(letti.value(5).toDouble());
         double medio = letti.value(0).toDouble();
-        if (giacenza > 0) medio = Arr((medio * (giacenza - q) + (q > 0 ? unitario * q : v)) / giacenza);
-        if (medio <= 0 || giacenza <= 0) medio = std::max(unitario, 0.0);
+        double medioLire = letti.value(6).toDouble();
+        if (giacenza > 0) {
+            const double prima = giacenza - c.q;
+            medio = Arr((medio * prima + (c.q > 0 ? c.unitario * c.q : c.v)) / giacenza);
+            medioLire = ArrLire((medioLire * prima + (c.q > 0 ? c.unitarioLire * c.q : c.lire)) / giacenza);
+        }
+        if (medio <= 0 || giacenza <= 0) medio = std::max(c.unitario, 0.0);
+        if (medioLire <= 0 || giacenza <= 0) medioLire = std::max(c.unitarioLire, 0.0);
         QVariant costoUltimo = esiste ? letti.value(3) : QVariant(0.0);
+        QVariant costoUltimoLire = esiste ? letti.value(7) : QVariant(0.0);
         QVariant dataCostoUltimo = letti.value(1);
         QVariant costoPiu = esiste ? letti.value(2) : QVariant(0.0);
+        QVariant costoPiuLire = esiste ? letti.value(8) : QVariant(0.0);
         QVariant dataCostoPiu = letti.value(4);
         letti.finish();
-        if (unitario != 0 && q > 0) {
+        if (c.unitario != 0 && c.q > 0) {
             const QDate ultimo = Data(dataCostoUltimo);
             if (!ultimo.isValid() || m_dataReg >= ultimo) {
-                costoUltimo = unitario + quota;
+                // The expenses go into the last cost in euro only.
+                costoUltimo = c.unitario + c.quota;
+                costoUltimoLire = c.unitarioLire;
                 dataCostoUltimo = m_data;
             }
-            if (unitario > costoPiu.toDouble()) {
-                costoPiu = unitario;
+            if (c.unitario > costoPiu.toDouble()) {
+                costoPiu = c.unitario;
+                costoPiuLire = c.unitarioLire;
                 dataCostoPiu = m_data;
             }
         }
-        const QVariantList valori =
-            QVariantList{q, v, q, v, medio, costoUltimo, dataCostoUltimo, costoPiu, dataCostoPiu} + chiave;
+        const QVariantList valori = QVariantList{c.q,
+                                                 c.v,
+                                                 c.lire,
+                                                 c.q,
+                                                 c.v,
+                                                 c.lire,
+                                                 medio,
+                                                 medioLire,
+                                                 costoUltimo,
+                                                 costoUltimoLire,
+                                                 dataCostoUltimo,
+                                                 costoPiu,
+                                                 costoPiuLire,
+                                                 dataCostoPiu}
+                                    + chiave;
         if (m_aggCosti.Cambia(valori) == 0) m_insCosti.Esegui(valori);
     }
 
     // Rounded to the cent as the company's prices are.
     static double Arr(double valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -2); }
+    // Rounded to the lira, which has no decimals.
+    static double ArrLire(double valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, 0); }
     static QDate Data(const QVariant& valore) { return QDate::fromString(valore.toString().left(10), Qt::ISODate); }
 
     QSqlDatabase m_db;
@@ -340,31 +447,10 @@ private:
     Istruzione m_copiaLiv, m_copiaDett;
     Istruzione m_togliLiv[2];
     Istruzione m_togliDett[2];
-    Istruzione m_copiaMatr, m_togliMatr, m_copiaRintr, m_togliRintr;
+    Istruzione m_copiaMatr, m_togliMatr, m_copiaRintr, m_togliRintr, m_valoriScarico;
+    Istruzione m_prendiGiornale, m_faseGiornale, m_lasciaGiornale;
+    std::vector<Istruzione> m_togliVivi;  // the live rows, serials and lots of a movement
 };
-
-// What a run leaves in the tables it writes: their rows and totals, to be the same on both sides.
-QString Sintesi(const QSqlDatabase& db)
-{
-    QString sintesi;
-    for (const char* sql :
-         {"SELECT COUNT(*), SUM(QtaCarico), SUM(ValCarico) FROM ArticoliProg",
-          "SELECT COUNT(*), SUM(QtaAcquisti), SUM(ValAcquisti), SUM(QtaMedioC), SUM(ValMedioC), SUM(MedioPonderale), "
-          "SUM(CostoUltimo), SUM(CostoPiu), COUNT(DataCostoUltimo), COUNT(DataCostoPiu), "
-          "SUM(CASE WHEN CMPValido = 'N' THEN 1 ELSE 0 END) FROM ArticoliCosti",
-          "SELECT COUNT(*), SUM(CostoUltimo) FROM ArticoliFor", "SELECT COUNT(*) FROM MovMagDett",
-          "SELECT COUNT(*) FROM MovMagLiv", "SELECT COUNT(*) FROM MovMagDettApp", "SELECT COUNT(*) FROM MovMagLivApp",
-          "SELECT COUNT(*) FROM MovMagMatr", "SELECT COUNT(*) FROM MovMagRintraccia"}) {
-        QSqlQuery q(db);
-        q.exec(QString::fromLatin1(sql));
-        q.next();
-        // In cents, so that a sum left at -0.00 by rounding reads as 0.
-        for (int i = 0; i < q.record().count(); ++i)
-            sintesi += QString::number(qRound64(q.value(i).toDouble() * 100)) + u' ';
-        sintesi += u'|';
-    }
-    return sintesi;
-}
 
 // The best time of a side over the turns, and the peak memory of its best turn.
 // Elapsed and processor time since it was made or started again: on a
@@ -428,7 +514,8 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{2000, 10000, kGiriBench};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Movimenti e saldi di magazzino del motore contro l'SQL semplice dello stesso lavoro.",
-            {"movimenti", "saldi", "giri"}, argomenti))
+            {"movimenti", "saldi", "giri"}, argomenti, MotoriBench::Sqlite, 0,
+            "aumenta di 1 un progressivo di magazzino che il motore ha scritto"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int movimenti = int(argomenti[0]);
@@ -468,11 +555,12 @@ int main(int argc, char** argv)
                               QStringLiteral("000002"),  QStringLiteral("L1"), 1};
     // Engine and plain SQL run in turn on fresh copies: the best time of each side counts.
     Tempo motorePosta, motoreStorno, motoreSaldi, nudoPosta, nudoStorno, nudoSaldi;
-    int differenze = 0;
+    ConfrontoCopie dopoRiposta(QStringLiteral("riposta del motore al primo giro"));
+    ConfrontoCopie dopoStorno(QStringLiteral("storno del motore al primo giro"));
     double totale = 0;
     const QString file = cartella.filePath(QStringLiteral("copia.db"));
     for (int giro = 0; giro < giri; ++giro) {
-        QString dopoPosta, dopoStorno;
+        const QString giroTesto = QStringLiteral("giro %1").arg(giro + 1);
         {
             QFile::remove(file);
             QFile::copy(base, file);
@@ -498,7 +586,9 @@ int main(int argc, char** argv)
                 SbloccaDocumento(blocco.nomeRs, true);
             }
             motorePosta.Migliore(t, picco, giro);
-            dopoPosta = Sintesi(db.Database(conn));
+            GuastaImportoDiProva(db, conn, QStringLiteral("ArticoliProg"), QStringLiteral("ValCarico"),
+                                 QStringLiteral("ValCarico <> 0"));
+            dopoRiposta.Confronta(giroTesto + QStringLiteral(", riposta del motore"), db, conn);
             picco.Azzera();
             t.Riparti();
             for (long n = 1; n <= movimenti; ++n) {
@@ -512,7 +602,7 @@ int main(int argc, char** argv)
                 }
             }
             motoreStorno.Migliore(t, picco, giro);
-            dopoStorno = Sintesi(db.Database(conn));
+            dopoStorno.Confronta(giroTesto + QStringLiteral(", storno del motore"), db, conn);
             picco.Azzera();
             t.Riparti();
             for (int i = 0; i < saldi; ++i) {
@@ -546,20 +636,12 @@ int main(int argc, char** argv)
             SqlNudo sqlNudo(db.Database(conn));
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Riposta(n);
             nudoPosta.Migliore(t, picco, giro);
-            if (Sintesi(db.Database(conn)) != dopoPosta) {
-                if (++differenze == 1)
-                    std::fprintf(stderr, "Dopo la riposta il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
-                                 qPrintable(dopoPosta), qPrintable(Sintesi(db.Database(conn))));
-            }
+            dopoRiposta.Confronta(giroTesto + QStringLiteral(", riposta dell'SQL"), db, conn);
             picco.Azzera();
             t.Riparti();
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Storna(n);
             nudoStorno.Migliore(t, picco, giro);
-            if (Sintesi(db.Database(conn)) != dopoStorno) {
-                if (++differenze == 1)
-                    std::fprintf(stderr, "Dopo lo storno il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
-                                 qPrintable(dopoStorno), qPrintable(Sintesi(db.Database(conn))));
-            }
+            dopoStorno.Confronta(giroTesto + QStringLiteral(", storno dell'SQL"), db, conn);
         }
     }
     QFile::remove(file);
@@ -590,5 +672,5 @@ int main(int argc, char** argv)
     std::printf("(controllo %g)\n", totale);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    return differenze == 0 ? 0 : 1;
+    return EsitoBench();
 }

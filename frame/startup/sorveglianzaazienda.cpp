@@ -17,11 +17,13 @@ SorveglianzaAzienda::SorveglianzaAzienda(DbAzienda& db, const QString& connessio
     m_timer.start(kMillisecondiControllo);
     // The server ended the session, or the link broke: nothing more can be
     // done on the company, and the statement's caller is never returned to,
-    // so that what it would show does not follow the message.
+    // so that what it would show does not follow the message. What the user
+    // does next is said right after what happened, before the driver's lines.
     ImpostaAllaConnessioneChiusa([](const ErroreRuntime& errore) {
         FineSenzaAgire(ErroreRuntime(
             errore.numero(),
-            errore.descrizione() + QStringLiteral(". Il programma si chiude: aprire di nuovo il lavoro dal menu.")));
+            AggiungiAllaFrase(errore.descrizione(),
+                              QStringLiteral(" Il programma si chiude: aprire di nuovo il lavoro dal menu."))));
     });
 }
 

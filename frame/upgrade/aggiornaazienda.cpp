@@ -147,8 +147,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
                                 std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
-                            FonteAggiornaAzienda);
+        throw ErroreFileNonTrovato(file, FonteAggiornaAzienda);
     }
     EsitoAggiornamento esito;
     bool eraWal = false;

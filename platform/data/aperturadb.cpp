@@ -28,6 +28,15 @@ namespace {
     throw errore;
 }
 
+// What an ODBC opening that failed says first, before the driver's lines.
+const QString kServerNonRaggiunto = QStringLiteral(
+    "Connessione al server del database non riuscita: controllare che il server sia acceso e raggiungibile da "
+    "questo computer e che i dati della connessione (server, porta, database) siano giusti, poi ripetere "
+    "l'operazione.");
+const QString kAccessoRifiutato = QStringLiteral(
+    "Il server del database ha rifiutato l'accesso: controllare il nome utente e la password della connessione, "
+    "poi ripetere l'operazione.");
+
 // The server tells a refused login only in its message, which Qt passes on as text.
 bool LoginRifiutato(const QString& testo)
 {
@@ -72,7 +81,7 @@ FileDatabaseAperto ApriFileDatabase(const QString& nomeConn, const QString& file
                                     std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file));
+        throw ErroreFileNonTrovato(file);
     }
     auto aperto = std::make_shared<FileAperto>(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
@@ -131,10 +140,14 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
     if (!utente.isEmpty()) db.setUserName(ValoreAttributoOdbc(utente));
     if (!password.isEmpty()) db.setPassword(ValoreAttributoOdbc(password));
     if (!db.open()) {
-        const QString testo = db.lastError().text().trimmed();
+        const QSqlError errore = db.lastError();
+        const bool rifiutato = LoginRifiutato(errore.text());
+        // The server's own text, else Qt's.
+        const QString testoDriver =
+            errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed() : errore.databaseText().trimmed();
         Fallita(db, nomeConn,
-                ErroreRuntime(LoginRifiutato(testo) ? ErroriDb::AccessoNegato : ErroriDb::ConnessioneFallita,
-                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo)));
+                ErroreRuntime(rifiutato ? ErroriDb::AccessoNegato : ErroriDb::ConnessioneFallita,
+                              FraseETestoDriver(rifiutato ? kAccessoRifiutato : kServerNonRaggiunto, testoDriver)));
     }
     return db;
 }

@@ -1,5 +1,6 @@
 #include "platform/data/attesaoccupato.h"
 
+#include "platform/data/altriprogrammi.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzafile.h"
@@ -27,6 +28,21 @@ constexpr std::array<qint64, 12> kPauseOccupato = {1, 2, 5, 10, 15, 20, 25, 25, 
 qint64 PausaOccupato(int volte)
 {
     return kPauseOccupato[std::min<size_t>(size_t(std::max(volte, 0)), kPauseOccupato.size() - 1)];
+}
+
+// The text of a wait given up: what was given up, who still writes the
+// company, and when to repeat the operation (`ripetere` starts that advice).
+QString TestoAttesaAnnullata(const QString& cosa, const QList<AltraPresenza>& chi, const QString& ripetere)
+{
+    QString chiScrive = QStringLiteral("un altro programma sta ancora scrivendo nell'azienda");
+    if (chi.size() == 1)
+        chiScrive += QStringLiteral(" (%1)").arg(NomiDeiProgrammi(chi));
+    else if (chi.size() > 1)
+        chiScrive += QStringLiteral(", aperta anche in altri programmi (%1)").arg(NomiDeiProgrammi(chi));
+    return QStringLiteral(
+               "%1: %2. %3 l'operazione quando quel programma avrà finito di scrivere (un lavoro lungo, "
+               "come un'importazione o un'eliminazione, può durare alcuni minuti).")
+        .arg(cosa, chiScrive, ripetere);
 }
 
 std::function<void(bool)>& AvvisoOccupato()
@@ -82,16 +98,17 @@ bool AttesaAltroProgrammaAbbandonata()
     return RinunciaOccupato() && RinunciaOccupato()();
 }
 
-ErroreRuntime ErroreLetturaAnnullata()
+ErroreRuntime ErroreLetturaAnnullata(const QList<AltraPresenza>& chi)
 {
     return ErroreRuntime(ErroriDb::DatiBloccati,
-                         QStringLiteral("Lettura annullata: un altro programma sta ancora scrivendo nell'azienda."));
+                         TestoAttesaAnnullata(QStringLiteral("Lettura annullata"), chi, QStringLiteral("Ripetere")));
 }
 
-ErroreRuntime ErroreScritturaAnnullata()
+ErroreRuntime ErroreScritturaAnnullata(const QList<AltraPresenza>& chi)
 {
     return ErroreRuntime(ErroriDb::DatiBloccati,
-                         QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda."));
+                         TestoAttesaAnnullata(QStringLiteral("Scrittura annullata"), chi,
+                                              QStringLiteral("Non è stato scritto nulla: ripetere")));
 }
 
 AttesaOccupato::AttesaOccupato(const QSqlDatabase& db, const QString& file, const PresenzaFile& presenza)

@@ -34,9 +34,12 @@ void AvvisaAttesaAltroProgramma(bool inAttesa) noexcept;
 // Whether the user gave the wait being shown up.
 bool AttesaAltroProgrammaAbbandonata();
 
-// The errors of a wait the user gave up, by what waited.
-ErroreRuntime ErroreLetturaAnnullata();
-ErroreRuntime ErroreScritturaAnnullata();
+// The errors of a wait the user gave up, by what waited: 3260, saying that
+// another program still writes the company and that the operation is to be
+// repeated once it has finished (a write adds that it wrote nothing), naming
+// the programs that have the file open (`chi`, ChiHaIlFile) where known.
+ErroreRuntime ErroreLetturaAnnullata(const QList<AltraPresenza>& chi = {});
+ErroreRuntime ErroreScritturaAnnullata(const QList<AltraPresenza>& chi = {});
 
 // A wait for another program's write says so once it has lasted this long,
 // then again every slice, and tries again every slice where it cannot wait

@@ -523,8 +523,7 @@ QString Connessione::Allega(const QString& file)
     const QString esistente = m_allegati.value(file);
     if (!esistente.isEmpty()) return esistente;
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            FonteConnessione());
+        throw ErroreFileNonTrovato(file, FonteConnessione());
     }
     const QString alias = QStringLiteral("allegato%1").arg(m_allegati.size() + 1);
     QSqlQuery q(m_db);

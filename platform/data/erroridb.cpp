@@ -3,9 +3,12 @@
 #include "platform/data/diagnosticaodbc.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 #include <optional>
 #include <sql.h>
@@ -13,6 +16,9 @@
 #include <sqlite3.h>
 
 namespace {
+
+// What comes between the Italian sentence and the driver's own lines.
+const QString kMessaggioDriver = QStringLiteral("\nMessaggio del driver: ");
 
 QString TestoErrore(const QSqlError& errore)
 {
@@ -58,7 +64,9 @@ QString TestoPerUtente(long numero, Dialetto dialetto, const QString& testoDrive
         return QStringLiteral("Dati bloccati da un altro utente");
     case ErroriDb::ConnessioneFallita:
         // A statement's: the connection was open.
-        return QStringLiteral("La connessione al server del database è stata chiusa: ") + testoDriver;
+        return FraseETestoDriver(QStringLiteral("La connessione al server del database è stata chiusa (dal server "
+                                                "o per un'interruzione della rete)."),
+                                 testoDriver);
     default: return testoDriver;
     }
 }
@@ -206,6 +214,37 @@ QString TestoScritturaNonFinita()
         "Il file dell'azienda non può essere letto: accanto al file c'è una scrittura non finita di un altro "
         "programma, che solo un programma che può modificare l'azienda annulla. Aprire l'azienda da un "
         "programma che può modificarla, poi ripetere l'operazione");
+}
+
+ErroreRuntime ErroreFileNonTrovato(const QString& file, const QString& fonte)
+{
+    const QFileInfo info(file);
+    // A name that ends with a separator names no file of its own: it is shown whole.
+    const QString nome = info.fileName().isEmpty() ? file : info.fileName();
+    return ErroreRuntime(
+        ErroriDb::FileNonTrovato,
+        QStringLiteral("Impossibile trovare il file '%1' nella cartella '%2'. Controllare che la cartella esista e, se "
+                       "si trova su un'unità di rete o in una cartella condivisa, che questa sia collegata (montata) "
+                       "e raggiungibile da questo computer; poi ripetere l'operazione.")
+            .arg(nome, QDir::toNativeSeparators(info.absolutePath())),
+        fonte);
+}
+
+QString FraseETestoDriver(const QString& frase, const QString& testoDriver)
+{
+    QStringList righe;
+    for (const QString& riga : testoDriver.split(u'\n')) {
+        if (!riga.trimmed().isEmpty()) righe << riga.trimmed();
+    }
+    if (righe.isEmpty()) return frase;
+    return frase + kMessaggioDriver + righe.join(u'\n');
+}
+
+QString AggiungiAllaFrase(const QString& testo, const QString& seguito)
+{
+    const qsizetype driver = testo.indexOf(kMessaggioDriver);
+    if (driver < 0) return testo + seguito;
+    return testo.left(driver) + seguito + testo.mid(driver);
 }
 
 void ImpostaAllaConnessioneChiusa(std::function<void(const ErroreRuntime& errore)> gestore)

@@ -50,6 +50,21 @@ ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& font
 QString TestoScritturaNonFinita();
 // The error of a failed connection-level call (open, begin, commit).
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte);
+// The error of a file the data layer was asked to open and cannot find (a
+// company file, a file DSN, a file to attach): 3024, naming the file and its
+// folder and saying to check that the folder, or the share it is on, is
+// mounted and reachable from this computer.
+ErroreRuntime ErroreFileNonTrovato(const QString& file, const QString& fonte = QString());
+
+// The text of an error that the driver explains in its own words (in
+// English, from the server): `frase`, the Italian sentence that says what
+// happened and what to do, first; then, on lines of their own under
+// "Messaggio del driver:", the driver's lines `testoDriver`, each trimmed,
+// the empty ones left out. `frase` alone where the driver said nothing.
+QString FraseETestoDriver(const QString& frase, const QString& testoDriver);
+// A text made by FraseETestoDriver with `seguito` added to its Italian
+// sentence, before the driver's lines.
+QString AggiungiAllaFrase(const QString& testo, const QString& seguito);
 
 // Called on the program's main thread with the error of a statement that
 // found its connection to the database server closed (the server ended its

@@ -54,10 +54,35 @@ void FileAperto::Attendi(const QSqlDatabase& db)
 std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& errore)
 {
     if (m_attesa) {
-        if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore)) return sostituto;
+        if (std::optional<ErroreRuntime> sostituto = m_attesa->Sostituto(errore))
+            return AttesaAnnullataConNomi(*sostituto).value_or(*sostituto);
     }
+    if (std::optional<ErroreRuntime> annullata = AttesaAnnullataConNomi(errore)) return annullata;
     if (std::optional<ErroreRuntime> senzaVoce = SolaLetturaSenzaVoce(errore)) return senzaVoce;
-    if (!BloccoSenzaNomi(errore) || !m_attesa || m_attesa->ScritturaDelloStessoProgramma()) return std::nullopt;
+    if (!BloccoSenzaNomi(errore)) return std::nullopt;
+    const QList<AltraPresenza> chi = ChiTieneIlFile();
+    if (chi.isEmpty()) return std::nullopt;
+    return ErroreBloccato(errore, chi);
+}
+
+// A wait the user gave up names the programs it waited for, where known.
+std::optional<ErroreRuntime> FileAperto::AttesaAnnullataConNomi(const ErroreRuntime& errore)
+{
+    const bool lettura = errore.descrizione() == ErroreLetturaAnnullata().descrizione();
+    if (!lettura && errore.descrizione() != ErroreScritturaAnnullata().descrizione()) return std::nullopt;
+    const QList<AltraPresenza> chi = ChiTieneIlFile();
+    if (chi.isEmpty()) return std::nullopt;
+    const ErroreRuntime conNomi = lettura ? ErroreLetturaAnnullata(chi) : ErroreScritturaAnnullata(chi);
+    return ErroreRuntime(conNomi.numero(), conNomi.descrizione(), errore.fonte());
+}
+
+// The other programs that have the file open, from the entries seen while the
+// connection waited and now and, where no entry names a program, from the
+// sessions in the company; none while another connection of this program
+// writes the file (the lock met may be its own).
+QList<AltraPresenza> FileAperto::ChiTieneIlFile()
+{
+    if (!m_attesa || m_attesa->ScritturaDelloStessoProgramma()) return {};
     QList<AltraPresenza> voci = m_attesa->AltriDellAttesa();
     // As they are now: a program that keeps no entry of its own reads them here.
     try {
@@ -65,9 +90,7 @@ std::optional<ErroreRuntime> FileAperto::ErroreDaMostrare(const ErroreRuntime& e
     } catch (const ErroreRuntime& lettura) {
         qWarning("Presenze non lette per l'errore di un file bloccato: %s", qPrintable(lettura.descrizione()));
     }
-    const QList<AltraPresenza> chi = ChiHaIlFile(voci, m_attesa->SessioniSenzaAttesa(), m_presenza->Altri()->Propria());
-    if (chi.isEmpty()) return std::nullopt;
-    return ErroreBloccato(errore, chi);
+    return ChiHaIlFile(voci, m_attesa->SessioniSenzaAttesa(), m_presenza->Altri()->Propria());
 }
 
 // Read-only only because this program cannot write its entry: the file

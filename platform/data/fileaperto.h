@@ -8,6 +8,7 @@
 #include <optional>
 
 class AttesaOccupato;
+struct AltraPresenza;
 struct AltraSessione;
 class PresenzaFile;
 class QSqlDatabase;
@@ -39,7 +40,8 @@ public:
     // Where a statement on the file failed with `errore`: the error the user
     // must read in its place, nothing where `errore` says it already. The
     // wait's own (AttesaOccupato::Sostituto: given up, the entries not
-    // read); the busy error of another program's lock naming the programs
+    // read), naming, where the user gave it up, the programs that have the
+    // file open; the busy error of another program's lock naming the programs
     // that have the file open (ErroreBloccato), from the entries seen while
     // it waited and now and, where no entry names a program, from the
     // sessions in the company, unless another connection of this program
@@ -72,6 +74,8 @@ public:
 
 private:
     std::optional<ErroreRuntime> SolaLetturaSenzaVoce(const ErroreRuntime& errore) const;
+    std::optional<ErroreRuntime> AttesaAnnullataConNomi(const ErroreRuntime& errore);
+    QList<AltraPresenza> ChiTieneIlFile();
 
     QString m_file;
     bool m_rete = false;

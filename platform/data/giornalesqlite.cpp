@@ -122,7 +122,7 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
 void ControllaFileDaCambiare(const QString& file)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file));
+        throw ErroreFileNonTrovato(file);
     }
     const QByteArray percorso = QFile::encodeName(file);
     const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());

@@ -13,8 +13,7 @@ QString LeggiFileDsn(const QString& percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato,
-                            QStringLiteral("Impossibile trovare il file '%1'.").arg(percorso));
+        throw ErroreFileNonTrovato(percorso);
     }
     QTextStream testo(&file);
     QStringList attributi;

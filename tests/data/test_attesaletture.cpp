@@ -39,7 +39,10 @@ constexpr int kRigheDaRiscrivere = 3000;
 // How long the other program holds the file: longer than the busy timeout of 5 s.
 constexpr int kTenutaMs = 6500;
 
-const char* const kLetturaAnnullata = "Lettura annullata: un altro programma sta ancora scrivendo nell'azienda.";
+// What a wait given up says the user does next.
+const QString kQuandoHaFinito = QStringLiteral(
+    "l'operazione quando quel programma avrà finito di scrivere (un lavoro lungo, come un'importazione o "
+    "un'eliminazione, può durare alcuni minuti).");
 
 const QString kRiscritte = QStringLiteral("SELECT count(*) FROM Movimenti WHERE Testo LIKE 'riscritto: %'");
 
@@ -208,18 +211,20 @@ TEST_F(AttesaLetture, AperturaELetturaAttendonoChiTieneIlFile)
 }
 
 // The user gives the wait of an opening, then of a read, up (the stop button
-// of the window): each fails at once with its clear error, the notice
-// closed, while the other still writes; the company opened before reads on
-// after the other's commit, the next wait again not given up by itself. The
-// same for the first write of an opening made while another program held
-// the company's write lock, which waits for as long as that program writes.
+// of the window): each fails at once with its clear error, naming the
+// program that writes and saying to repeat the operation once it has
+// finished, the notice closed, while the other still writes; the company
+// opened before reads on after the other's commit, the next wait again not
+// given up by itself. The same for the first write of an opening made while
+// another program held the company's write lock, which waits for as long as
+// that program writes: a lock of no program with an entry names nobody.
 TEST_F(AttesaLetture, LAttesaSiAbbandona)
 {
     ImpostaRinunciaAttesaScrittura([this] { return m_avvisi.attese >= 2; });
     DbAzienda aperta;
     const QString conn = aperta.ApriConnessione(File());
     QProcess& scrittore = AvviaScrittore(kTenutaMs);
-    const auto Abbandonata = [this](const std::function<void()>& azione, const char* testo) {
+    const auto Abbandonata = [this](const std::function<void()>& azione, const QString& testo) {
         m_avvisi.attese = 0;
         m_avvisi.fini = 0;
         QElapsedTimer tempo;
@@ -229,19 +234,25 @@ TEST_F(AttesaLetture, LAttesaSiAbbandona)
             ADD_FAILURE() << "l'attesa non si e' abbandonata";
         } catch (const ErroreRuntime& errore) {
             EXPECT_EQ(errore.numero(), ErroriDb::DatiBloccati);
-            EXPECT_EQ(errore.descrizione().toStdString(), testo);
+            EXPECT_EQ(errore.descrizione().toStdString(), testo.toStdString());
         }
         EXPECT_LT(tempo.elapsed(), 2500);
         EXPECT_EQ(m_avvisi.fini, 1);
     };
+    // The other program, of this same user and computer, as its entry names it.
+    const QString nomi = QuestoProcesso().Chi() + QStringLiteral(", questo computer");
+    const QString letturaAnnullata =
+        QStringLiteral("Lettura annullata: un altro programma sta ancora scrivendo nell'azienda (%1). Ripetere ")
+            .arg(nomi)
+        + kQuandoHaFinito;
     {
         SCOPED_TRACE("apertura");
         DbAzienda db;
-        Abbandonata([&] { db.ApriConnessione(File()); }, kLetturaAnnullata);
+        Abbandonata([&] { db.ApriConnessione(File()); }, letturaAnnullata);
     }
     {
         SCOPED_TRACE("lettura");
-        Abbandonata([&] { Riscritte(aperta, conn); }, kLetturaAnnullata);
+        Abbandonata([&] { Riscritte(aperta, conn); }, letturaAnnullata);
     }
     EXPECT_TRUE(FilePreso()) << "l'altro programma ha finito troppo presto per la prova";
     ImpostaRinunciaAttesaScrittura({});
@@ -260,7 +271,9 @@ TEST_F(AttesaLetture, LAttesaSiAbbandona)
         DbAzienda db;
         const QString tardiva = db.ApriConnessione(File());
         Abbandonata([&] { db.BeginTrans(tardiva); },
-                    "Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda.");
+                    QStringLiteral("Scrittura annullata: un altro programma sta ancora scrivendo nell'azienda. Non "
+                                   "è stato scritto nulla: ripetere ")
+                        + kQuandoHaFinito);
         EXPECT_EQ(db.LivelloTransazione(tardiva), 0);
         QSqlQuery(altra).exec(QStringLiteral("ROLLBACK"));
         altra.close();

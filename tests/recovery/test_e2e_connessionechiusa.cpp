@@ -2,8 +2,8 @@
 // recovery of a DDT lock, whose server session an administrator ends
 // (pg_terminate_backend) while its window waits for the user: the first
 // statement of the recovery finds the connection closed. The program says so
-// once, in Italian, and ends with code 1, so that the menu tells the end from
-// a regular one.
+// once, in Italian and before the driver's English lines, and ends with code
+// 1, so that the menu tells the end from a regular one.
 #include "tests/support/databaseprova.h"
 #include "tests/support/processoprova.h"
 #include "tests/support/righedb.h"
@@ -86,9 +86,13 @@ TEST(ConnessioneChiusaE2E, UnaSessioneChiusaDalServerFermaIlProgrammaConErrore)
     EXPECT_TRUE(leggi(QStringLiteral("programma K1 terminato"))) << uscita.toStdString();
     menu.waitForFinished(30000);
     uscita += QString::fromUtf8(menu.readAll());
-    EXPECT_EQ(uscita.count(QStringLiteral("La connessione al server del database è stata chiusa: ")), 1)
-        << uscita.toStdString();
-    EXPECT_CONTAINS(uscita, "Il programma si chiude: aprire di nuovo il lavoro dal menu. -> Ok");
+    // What happened and what to do first, in one sentence, then the driver's
+    // lines (the menu's log shows a new line as " | ").
+    const QString frase = QStringLiteral(
+        "La connessione al server del database è stata chiusa (dal server o per un'interruzione della rete). Il "
+        "programma si chiude: aprire di nuovo il lavoro dal menu. | Messaggio del driver: ");
+    EXPECT_EQ(uscita.count(frase), 1) << uscita.toStdString();
+    EXPECT_EQ(uscita.count(QStringLiteral("Messaggio del driver: ")), 1) << uscita.toStdString();
     EXPECT_CONTAINS(uscita, "programma K1 terminato (codice 1)");
     EXPECT_FALSE(uscita.contains(QStringLiteral("cardello domanda"))) << uscita.toStdString();
 }

@@ -226,14 +226,20 @@ TEST_P(AggiornaAziendaTest, NonUnFileDiAzienda)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
+    const auto NonTrovato = [](const QString& nome, const QString& dove) {
+        return QStringLiteral(
+                   "Impossibile trovare il file '%1' nella cartella '%2'. Controllare che la cartella "
+                   "esista e, se si trova su un'unità di rete o in una cartella condivisa, che questa sia "
+                   "collegata (montata) e raggiungibile da questo computer; poi ripetere l'operazione.")
+            .arg(nome, dove);
+    };
     const struct {
         QString file;
         long numero;
         QString messaggio;
     } casi[] = {
-        {cartella + QStringLiteral("/manca.db"), 3024,
-         QStringLiteral("Il file dell'azienda '%1/manca.db' non esiste.").arg(cartella)},
-        {cartella, 3024, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(cartella)},
+        {cartella + QStringLiteral("/manca.db"), 3024, NonTrovato(QStringLiteral("manca.db"), cartella)},
+        {cartella, 3024, NonTrovato(QFileInfo(cartella).fileName(), QFileInfo(cartella).absolutePath())},
         {testo, 3343,
          QStringLiteral("Il file '%1' non è il database di un'azienda. L'azienda non è stata modificata.").arg(testo)},
     };
