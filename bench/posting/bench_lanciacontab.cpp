@@ -23,6 +23,19 @@
 // CARDELLO_ODBC_CONNECT names a server: there it also prints the run's
 // invoices a second as a fraction of those on SQLite.
 //
+// Round trips on PostgreSQL, counted as the statements the server logs for
+// the run's connection (log_statement=all, 100 invoices, a round after the
+// first): 65.4 an invoice, 19.3 of them a savepoint alone, while the
+// transfer read its source with two statements, the headers by all their
+// columns, posted PdcProg one statement a column moved, read each
+// customer's account twice and the posting read the ledger again for the
+// number of the invoice's moved registration; 57.1, 17.3 of them a
+// savepoint alone, once it reads a page of headers with their rows in one
+// statement by the columns it uses, posts a registration's progressives in
+// one statement, reads an account once and tells the posting where it
+// moved the invoice. The plain SQL makes 44.5 with the run's commits, 36.5
+// in one transaction an invoice.
+//
 //   bench_lanciacontab [invoices=20000]
 
 #include "bench/argomentibench.h"

@@ -20,7 +20,15 @@ std::optional<RigaAnagrafica> Leggi(const ContestoAzienda& contesto, const QStri
 
 }  // namespace
 
-AnagraficheScadenze::AnagraficheScadenze(const ContestoAzienda& contesto) : m_contesto(contesto) {}
+AnagraficheScadenze::AnagraficheScadenze(const ContestoAzienda& contesto, const QStringList& altreColonneCliente)
+    : m_contesto(contesto)
+{
+    QStringList colonne{QStringLiteral("MeseNoEf1"), QStringLiteral("MeseNoEf2"), QStringLiteral("GioMesSucc1"),
+                        QStringLiteral("GioMesSucc2")};
+    colonne += altreColonneCliente;
+    colonne.removeDuplicates();
+    m_colonneCliente = colonne.join(QStringLiteral(", "));
+}
 
 const RigaAnagrafica* AnagraficheScadenze::Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe,
                                                    const QString& chiave, const QString& sql)
@@ -64,5 +72,7 @@ const RigaAnagrafica* AnagraficheScadenze::Cliente(const QString& psGruppo, cons
     const QString condizione = QStringLiteral(" PianoConti.Gruppo = ") + m_contesto.Lit(psGruppo, TipoTesto)
                                + QStringLiteral(" And PianoConti.Mastro = ") + m_contesto.Lit(psMastro, TipoTesto)
                                + QStringLiteral(" And PianoConti.Conto = ") + m_contesto.Lit(psConto, TipoTesto);
-    return Trovata(m_clienti, condizione, QStringLiteral("Select * From PianoConti Where") + condizione);
+    return Trovata(
+        m_clienti, condizione,
+        QStringLiteral("Select ") + m_colonneCliente + QStringLiteral(" From PianoConti Where") + condizione);
 }

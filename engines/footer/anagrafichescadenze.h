@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -24,14 +25,15 @@ private:
 };
 
 // The master rows a payment schedule reads: the terms of a payment code
-// (Pagamenti) and the customer's account (PianoConti), each read from the
-// company `contesto` at its first use and then kept as read, a row the table
-// lacks kept as missing. A run that computes many schedules while nobody
-// writes those tables passes one object to every computation; a read that
-// fails keeps nothing.
+// (Pagamenti) and the customer's account (PianoConti, by the columns of its
+// excluded months and those `altreColonneCliente` names, which the owner
+// reads of the same account), each read from the company `contesto` at its
+// first use and then kept as read, a row the table lacks kept as missing. A
+// run that computes many schedules while nobody writes those tables passes
+// one object to every computation; a read that fails keeps nothing.
 class AnagraficheScadenze {
 public:
-    explicit AnagraficheScadenze(const ContestoAzienda& contesto);
+    explicit AnagraficheScadenze(const ContestoAzienda& contesto, const QStringList& altreColonneCliente = {});
 
     // nullptr when Pagamenti has no row of the code.
     const RigaAnagrafica* Pagamento(const QString& psPagamento);
@@ -43,6 +45,7 @@ private:
                                   const QString& sql);
 
     ContestoAzienda m_contesto;
+    QString m_colonneCliente;                                   // the select list of the customer's account
     QHash<QString, std::optional<RigaAnagrafica>> m_pagamenti;  // by the literal of the code
     QHash<QString, std::optional<RigaAnagrafica>> m_clienti;    // by the query that reads the account
 };

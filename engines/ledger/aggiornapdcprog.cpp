@@ -7,8 +7,10 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -33,9 +35,8 @@ QString Somma(const QString& colonna, const QString& addendo)
 
 }  // namespace
 
-RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
+RigaProgressivi RigaProgressiviDi(const std::function<QVariant(const QString&)>& valore, const QString& tipoCausale)
 {
-    const auto valore = [&](const QString& colonna) { return rd.Value(nome, colonna); };
     RigaProgressivi riga;
     riga.anno = UtilComuni::ConvIntero(valore(QStringLiteral("Anno")));
     riga.tipoPartita = valore(QStringLiteral("TipoPartita")).toString();
@@ -48,64 +49,16 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
     return riga;
 }
 
+RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
+{
+    return RigaProgressiviDi([&](const QString& colonna) { return rd.Value(nome, colonna); }, tipoCausale);
+}
+
 namespace {
 
 constexpr const char* ChiavePdcProg = "Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto";
-
-// The row's values as the insert takes them: the amount, rounded, in the
-// column it moves, 0 in the other two.
-QString ValoriRiga(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QString& data)
-{
-    const Movimento m = MovimentoDi(riga);
-    const QString importo = contesto.Lit(QVariant::fromValue(m.importo), TipoValuta);
-    const auto importoIn = [&](const char* colonna) {
-        return m.colonna == QLatin1String(colonna) ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
-                                                   : QStringLiteral("0");
-    };
-    return u'('
-           + QStringList{contesto.Lit(riga.anno, TipoIntero),
-                         contesto.Lit(riga.tipoPartita, TipoTesto),
-                         contesto.Lit(riga.gruppo, TipoTesto),
-                         contesto.Lit(riga.mastro, TipoTesto),
-                         contesto.Lit(riga.conto, TipoTesto),
-                         importoIn("SaldoIniziale"),
-                         importoIn("ProgrDare"),
-                         importoIn("ProgrAvere"),
-                         data}
-                 .join(QStringLiteral(", "))
-           + u')';
-}
-
-// The statement that posts `righe`, all moving `colonna`, no key twice: the
-// amount added to a stored row is the row's own literal for a single row,
-// else the value the insert would have written (the same when the amount
-// has no more decimals than the company's amounts).
-QString Istruzione(const ContestoAzienda& contesto, const std::vector<const RigaProgressivi*>& righe,
-                   const QString& colonna, const QString& data)
-{
-    QStringList valori;
-    for (const RigaProgressivi* riga : righe) valori << ValoriRiga(contesto, *riga, data);
-    const QString addendo = righe.size() == 1
-                                ? contesto.Lit(QVariant::fromValue(MovimentoDi(*righe.front()).importo), TipoValuta)
-                                : QStringLiteral("excluded.") + colonna;
-    return QStringLiteral("INSERT INTO PdcProg (%1, SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES ")
-               .arg(QLatin1String(ChiavePdcProg))
-           + valori.join(QStringLiteral(", "))
-           + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(ChiavePdcProg)) + colonna
-           + QStringLiteral(" = ") + Somma(colonna, addendo)
-           + QStringLiteral(
-               ", UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
-               " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
-}
-
-// The amount has no more decimals than the company's amounts: rounding it
-// to them gives it back.
-bool Arrotondato(Currency importo)
-{
-    int64_t passo = 1;
-    for (int cifre = std::clamp(giDecImportiDitta, 0, 4); cifre < 4; ++cifre) passo *= 10;
-    return importo.raw() % passo == 0;
-}
+constexpr const char* ColonneProgressivi[] = {"SaldoIniziale", "ProgrDare", "ProgrAvere"};
+const char* const ColonneChiave[] = {"Anno", "PartTipo", "CoPartGruppo", "CoPartMastro", "CoPartConto"};
 
 // The key a row updates, as the database could compare it at its loosest.
 QString ChiaveDi(const RigaProgressivi& riga)
@@ -116,50 +69,136 @@ QString ChiaveDi(const RigaProgressivi& riga)
         .toUpper();
 }
 
+// The key exactly as the rows write it.
+QString ChiaveEsatta(const RigaProgressivi& riga)
+{
+    return QStringList{QString::number(riga.anno), riga.tipoPartita, riga.gruppo, riga.mastro, riga.conto}.join(
+        u'\x1f');
+}
+
+// The rows of a registration that post to one key, written the same: each
+// column's amounts in the rows' order.
+struct ContoProgressivi {
+    QString chiave;                         // ChiaveDi
+    const RigaProgressivi* riga = nullptr;  // the first row, whose key the statement writes
+    QList<Currency> importi[std::size(ColonneProgressivi)];
+};
+
+// The value of `colonna` after the key's amounts in it, each added and
+// rounded in turn to the company's amount decimals, starting from `base`:
+// the rows posted one at a time.
+QString SommeInOrdine(const ContestoAzienda& contesto, const QString& base, const QList<Currency>& importi)
+{
+    QString valore = base;
+    for (const Currency& importo : importi)
+        valore = QStringLiteral("ROUND(%1 + %2, %3)")
+                     .arg(valore, contesto.Lit(QVariant::fromValue(importo), TipoValuta))
+                     .arg(giDecImportiDitta);
+    return valore;
+}
+
+// The statement that posts `conti`, no key twice: a missing row is inserted
+// with the sums from 0 in the columns its rows move and 0 in the others;
+// a stored one gets in each column the key moves the sums from its value,
+// which the other columns keep.
+QString Istruzione(const ContestoAzienda& contesto, const std::vector<const ContoProgressivi*>& conti,
+                   const QString& data)
+{
+    QStringList valori;
+    for (const ContoProgressivi* conto : conti) {
+        const RigaProgressivi& r = *conto->riga;
+        QStringList riga{contesto.Lit(r.anno, TipoIntero), contesto.Lit(r.tipoPartita, TipoTesto),
+                         contesto.Lit(r.gruppo, TipoTesto), contesto.Lit(r.mastro, TipoTesto),
+                         contesto.Lit(r.conto, TipoTesto)};
+        for (const QList<Currency>& importi : conto->importi)
+            riga << (importi.isEmpty() ? QStringLiteral("0") : SommeInOrdine(contesto, QStringLiteral("0"), importi));
+        riga << data;
+        valori << u'(' + riga.join(QStringLiteral(", ")) + u')';
+    }
+    QStringList assegna;
+    for (size_t c = 0; c < std::size(ColonneProgressivi); ++c) {
+        const QString colonna = QLatin1String(ColonneProgressivi[c]);
+        const QString attuale = QStringLiteral("COALESCE(PdcProg.%1, 0)").arg(colonna);
+        QStringList casi;
+        for (const ContoProgressivi* conto : conti) {
+            if (conto->importi[c].isEmpty()) continue;
+            const QString somme = SommeInOrdine(contesto, attuale, conto->importi[c]);
+            if (conti.size() == 1) {
+                casi << somme;
+                continue;
+            }
+            // The row the insert would have added names the key: its own
+            // values, compared as the database compares the key.
+            const RigaProgressivi& r = *conto->riga;
+            const QString chiave[] = {contesto.Lit(r.anno, TipoIntero), contesto.Lit(r.tipoPartita, TipoTesto),
+                                      contesto.Lit(r.gruppo, TipoTesto), contesto.Lit(r.mastro, TipoTesto),
+                                      contesto.Lit(r.conto, TipoTesto)};
+            QStringList uguali;
+            for (size_t k = 0; k < std::size(ColonneChiave); ++k)
+                uguali << QStringLiteral("excluded.%1 = %2").arg(QLatin1String(ColonneChiave[k]), chiave[k]);
+            casi << QStringLiteral("WHEN ") + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN ") + somme;
+        }
+        if (casi.isEmpty()) continue;
+        assegna << colonna + QStringLiteral(" = ")
+                       + (conti.size() == 1 ? casi.first()
+                                            : QStringLiteral("CASE ") + casi.join(u' ')
+                                                  + QStringLiteral(" ELSE PdcProg.%1 END").arg(colonna));
+    }
+    assegna << QStringLiteral(
+        "UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
+        " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
+    return QStringLiteral("INSERT INTO PdcProg (%1, %2, %3, %4, UltAgg) VALUES ")
+               .arg(QLatin1String(ChiavePdcProg), QLatin1String(ColonneProgressivi[0]),
+                    QLatin1String(ColonneProgressivi[1]), QLatin1String(ColonneProgressivi[2]))
+           + valori.join(QStringLiteral(", "))
+           + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(ChiavePdcProg))
+           + assegna.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg)
 {
     const QString data = contesto.Lit(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
-    // The rows in the order of their keys (a key's own in their order): the
-    // statements take the accounts' rows in that one order whatever the
-    // column each moves, so two registrations that move the same accounts
-    // in opposite columns (an invoice and a credit note) never wait on each
-    // other crosswise. Of a stretch of rows in that order that move one
-    // column, the first row of every key goes in the first statements, in key
-    // order, the second in the next ones (accounts already held), and so on,
-    // so each key's rows add up in their order; when an amount of the stretch
-    // has more decimals than the company's, its rows go one at a time, each
-    // adding its own literal. The sums are those of the rows posted one at a
-    // time in their order.
-    std::vector<std::pair<QString, const RigaProgressivi*>> ordinate;
-    ordinate.reserve(righe.size());
-    for (const RigaProgressivi& riga : righe) ordinate.emplace_back(ChiaveDi(riga), &riga);
-    std::stable_sort(ordinate.begin(), ordinate.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t da = 0; da < ordinate.size();) {
-        const QString colonna = MovimentoDi(*ordinate[da].second).colonna;
-        size_t a = da + 1;
-        while (a < ordinate.size() && MovimentoDi(*ordinate[a].second).colonna == colonna) ++a;
-        const bool insieme = std::all_of(ordinate.begin() + static_cast<std::ptrdiff_t>(da),
-                                         ordinate.begin() + static_cast<std::ptrdiff_t>(a),
-                                         [](const auto& riga) { return Arrotondato(riga.second->importo); });
-        std::vector<std::vector<const RigaProgressivi*>> istruzioni;
-        for (size_t i = da, volta = 0; i < a; ++i) {
-            volta = insieme && i > da && ordinate[i].first == ordinate[i - 1].first ? volta + 1 : 0;
-            if (!insieme || volta == istruzioni.size()) istruzioni.emplace_back();
-            istruzioni[insieme ? volta : istruzioni.size() - 1].push_back(ordinate[i].second);
+    // The rows of each key written the same go together, each column's
+    // amounts in the rows' order; the keys are taken in the order of their
+    // loosest form, so that two registrations that move the same accounts
+    // (an invoice and a credit note, in opposite columns) take their rows in
+    // one order and never wait on each other crosswise. A statement holds
+    // each key once: of keys that the database could take for one row
+    // (written otherwise only in case or outer blanks), the first goes in the
+    // first statements, the second in the next ones, and so on, each of at
+    // most RighePdcProgPerIstruzione keys.
+    std::vector<ContoProgressivi> conti;
+    QHash<QString, size_t> perChiave;  // ChiaveEsatta -> index in `conti`
+    for (const RigaProgressivi& riga : righe) {
+        const QString esatta = ChiaveEsatta(riga);
+        auto trovato = perChiave.constFind(esatta);
+        if (trovato == perChiave.cend()) {
+            trovato = perChiave.insert(esatta, conti.size());
+            conti.push_back({ChiaveDi(riga), &riga, {}});
         }
-        for (const std::vector<const RigaProgressivi*>& istruzione : istruzioni)
-            for (size_t inizio = 0; inizio < istruzione.size(); inizio += RighePdcProgPerIstruzione) {
-                const auto primo = istruzione.begin() + static_cast<std::ptrdiff_t>(inizio);
-                const std::vector<const RigaProgressivi*> parte(
-                    primo,
-                    primo
-                        + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - inizio)));
-                contesto.db->Execute(contesto.connessione, Istruzione(contesto, parte, colonna, data));
-            }
-        da = a;
+        const Movimento m = MovimentoDi(riga);
+        ContoProgressivi& conto = conti[*trovato];
+        for (size_t c = 0; c < std::size(ColonneProgressivi); ++c)
+            if (m.colonna == QLatin1String(ColonneProgressivi[c])) conto.importi[c].append(m.importo);
     }
+    std::stable_sort(conti.begin(), conti.end(),
+                     [](const ContoProgressivi& a, const ContoProgressivi& b) { return a.chiave < b.chiave; });
+    std::vector<std::vector<const ContoProgressivi*>> istruzioni;
+    for (size_t i = 0, volta = 0; i < conti.size(); ++i) {
+        volta = i > 0 && conti[i].chiave == conti[i - 1].chiave ? volta + 1 : 0;
+        if (volta == istruzioni.size()) istruzioni.emplace_back();
+        istruzioni[volta].push_back(&conti[i]);
+    }
+    for (const std::vector<const ContoProgressivi*>& istruzione : istruzioni)
+        for (size_t inizio = 0; inizio < istruzione.size(); inizio += RighePdcProgPerIstruzione) {
+            const auto primo = istruzione.begin() + static_cast<std::ptrdiff_t>(inizio);
+            const std::vector<const ContoProgressivi*> parte(
+                primo,
+                primo + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - inizio)));
+            contesto.db->Execute(contesto.connessione, Istruzione(contesto, parte, data));
+        }
 }
 
 void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)

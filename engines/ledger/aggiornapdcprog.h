@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct ContestoAzienda;
@@ -22,8 +24,10 @@ struct RigaProgressivi {
     QString tipoCausale;  // "AP": opening registration
 };
 
-// The journal row on which the recordset `nome` stands (columns Anno,
-// TipoPartita, GruppoPartita, MastroPartita, ContoPartita, DareAvere, Importo).
+// The journal row whose columns Anno, TipoPartita, GruppoPartita,
+// MastroPartita, ContoPartita, DareAvere and Importo `valore` gives, as
+// RecDat::Value reads them; or on which the recordset `nome` stands.
+RigaProgressivi RigaProgressiviDi(const std::function<QVariant(const QString&)>& valore, const QString& tipoCausale);
 RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale);
 
 // Posts the rows of one registration, dated dataReg, to PdcProg, as if
@@ -33,10 +37,11 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 // decimals to the nearest. UltAgg becomes dataReg when that is later, or
 // when the row has none. Statements that add to the stored values (a missing
 // row is inserted with the amount), so postings made at the same time by
-// other workstations all count. The accounts are taken in the order of
-// their keys whatever the column, so that two registrations posted at once
-// never wait on each other crosswise; rows next in that order that move one
-// column go in few statements, at most RighePdcProgPerIstruzione rows each.
+// other workstations all count. One statement posts all the rows of a
+// registration, each account once with its rows' amounts in every column
+// they move (at most RighePdcProgPerIstruzione accounts a statement); the
+// accounts are taken in the order of their keys, so that two registrations
+// posted at once never wait on each other crosswise.
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg);
 inline constexpr size_t RighePdcProgPerIstruzione = 50;
 

@@ -48,23 +48,6 @@ DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& cau
     return dati;
 }
 
-DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
-                         const QString& conto)
-{
-    RecDat rs;
-    const QString nome =
-        Apri(rs, contesto,
-             QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ")
-                 + contesto.Lit(gruppo, TipoTesto) + QStringLiteral(" and Mastro = ") + contesto.Lit(mastro, TipoTesto)
-                 + QStringLiteral(" and Conto = ") + contesto.Lit(conto, TipoTesto));
-    DatiConto dati;
-    if (rs.NoRecords(nome)) return dati;
-    dati.Banca = Campo(rs, nome, "Banca");
-    dati.CCorrente = Campo(rs, nome, "CCorrente");
-    dati.RagRb = Campo(rs, nome, "RagRB");
-    return dati;
-}
-
 bool LeggiCausale(const ContestoAzienda& contesto, const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoPart)
 {
     pbNonVendita = false;

@@ -19,15 +19,12 @@ struct DatiCausale {
 };
 DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& causale);
 
-// Bank, current account and RagRb of an account of PianoConti; empty when it
-// is missing.
+// Bank, current account and RagRb of an account of PianoConti.
 struct DatiConto {
     QString Banca;
     QString CCorrente;
     QString RagRb;
 };
-DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
-                         const QString& conto);
 
 // The concatenated causal of an import: pbNonVendita when it is not a sales
 // causal, pbSenzaCoPart when it names no counterpart group. A causal that

@@ -30,7 +30,8 @@ DatiPagamento LeggiPagamento(const ContestoAzienda& contesto, const QString& cod
 }  // namespace
 
 AnagraficheTrasferimento::AnagraficheTrasferimento(const ContestoAzienda& contesto)
-    : m_contesto(contesto), m_scadenze(contesto)
+    : m_contesto(contesto),
+      m_scadenze(contesto, {QStringLiteral("Banca"), QStringLiteral("CCorrente"), QStringLiteral("RagRB")})
 {
 }
 
@@ -42,13 +43,12 @@ const DatiPagamento& AnagraficheTrasferimento::Pagamento(const QVariant& codice)
     return *trovato;
 }
 
-const DatiConto& AnagraficheTrasferimento::Conto(const QString& gruppo, const QString& mastro, const QString& conto)
+DatiConto AnagraficheTrasferimento::Conto(const QString& gruppo, const QString& mastro, const QString& conto)
 {
-    const QString chiave = m_contesto.Lit(gruppo, TipoTesto) + u'|' + m_contesto.Lit(mastro, TipoTesto) + u'|'
-                           + m_contesto.Lit(conto, TipoTesto);
-    auto trovato = m_conti.constFind(chiave);
-    if (trovato == m_conti.cend()) trovato = m_conti.insert(chiave, LeggiDatiConto(m_contesto, gruppo, mastro, conto));
-    return *trovato;
+    const RigaAnagrafica* riga = m_scadenze.Cliente(gruppo, mastro, conto);
+    if (!riga) return {};
+    return {riga->Value(QStringLiteral("Banca")).toString(), riga->Value(QStringLiteral("CCorrente")).toString(),
+            riga->Value(QStringLiteral("RagRB")).toString()};
 }
 
 const QString& AnagraficheTrasferimento::NotaCredInvSegno()

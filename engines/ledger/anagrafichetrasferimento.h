@@ -29,7 +29,9 @@ struct DatiMoneta {
 // The master rows a transfer reads, each read once per run and kept by the
 // literal of its code: causals, payment terms, accounts and currencies are
 // not written by the transfer, so every registration would read the same
-// values again. The rows of the payment schedules are kept the same way, and
+// values again. The rows of the payment schedules are kept the same way (an
+// account is read once, with the columns both the open items and their
+// schedule take of it), and
 // so are the personal setting that signs the open items, the company
 // parameters the transfer reads and the copies of the rows into their target
 // tables, whose statements are built from the tables' columns. All of the
@@ -38,7 +40,8 @@ class AnagraficheTrasferimento {
 public:
     explicit AnagraficheTrasferimento(const ContestoAzienda& contesto);
     const DatiPagamento& Pagamento(const QVariant& codice);
-    const DatiConto& Conto(const QString& gruppo, const QString& mastro, const QString& conto);
+    // Bank, current account and RagRb of an account of PianoConti; empty when it is missing.
+    DatiConto Conto(const QString& gruppo, const QString& mastro, const QString& conto);
     const DatiMoneta& Moneta(const QString& codice);
     // The causal's fields, by its code trimmed and without case.
     const DatiCausale& Causale(const QString& codice);
@@ -53,7 +56,6 @@ public:
 private:
     ContestoAzienda m_contesto;
     QHash<QString, DatiPagamento> m_pagamenti;
-    QHash<QString, DatiConto> m_conti;
     QHash<QString, DatiMoneta> m_monete;
     QHash<QString, DatiCausale> m_causali;
     AnagraficheScadenze m_scadenze;

@@ -2,6 +2,7 @@
 
 #include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
+#include "engines/ledger/paginatrasferimento.h"
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
@@ -10,7 +11,6 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
-#include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -20,15 +20,6 @@
 
 namespace {
 
-// Copies the current source row into a new pending row of the target.
-void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
-{
-    const long esito = rd.CopyRecord(origine, destinazione, true, false, true);
-    if (esito != 0)
-        throw ErroreRuntime(-esito - 100, QStringLiteral("Copia della riga in %1 non riuscita").arg(destinazione),
-                            QStringLiteral("RecDat.CopyRecord"));
-}
-
 // A target table of the transfer: an unknown destination kind has none, an error.
 const QString& Destinazione(const QString& tabella)
 {
@@ -36,30 +27,6 @@ const QString& Destinazione(const QString& tabella)
         throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
                             QStringLiteral("ContabMovPn"));
     return tabella;
-}
-
-// The recordset under `nome` on no rows of a target table, through which
-// rows are only added: opened once, read forward only, so that it holds no
-// row it has written however many it adds.
-QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
-{
-    Destinazione(tabella);
-    if (rd.Esiste(nome)) return nome;
-    return rd.Open(*contesto.db, contesto.connessione, nome,
-                   QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"), false,
-                   RsAggiornabileAvanti);
-}
-
-QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& a, const char* e)
-{
-    QString filtro = QStringLiteral(" Anno = ") + contesto.Lit(a.piAnno, TipoIntero);
-    if (a.plNumRegDa > 0)
-        filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e))
-                  + contesto.Lit(static_cast<qlonglong>(a.plNumRegDa), TipoLungo);
-    if (a.plNumRegA > 0)
-        filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e))
-                  + contesto.Lit(static_cast<qlonglong>(a.plNumRegA), TipoLungo);
-    return filtro;
 }
 
 // The columns that tell which registration a source header is: the
@@ -82,8 +49,8 @@ constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc
 // claimed for the one read. The number of rows claimed tells whether this
 // call is the one that moves it. The values are bound: the statement keeps
 // one shape for the registrations whose identity has the same Null columns.
-long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd, const QString& testata,
-             int anno, long numReg)
+long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RigaSorgente& testata, int anno,
+             long numReg)
 {
     const QString& h = a.psTabTes;
     QString sql = QStringLiteral(
@@ -93,7 +60,7 @@ long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const Rec
     QList<QVariant> valori{anno, static_cast<qlonglong>(numReg), anno, static_cast<qlonglong>(numReg)};
     for (const ColonnaIdentita& colonna : ColonneIdentita) {
         const QString nome = QLatin1String(colonna.nome);
-        const QVariant valore = rd.ValueNull(testata, nome);
+        const QVariant valore = testata.ValueNull(nome);
         sql += QStringLiteral(" and ") + h + u'.' + nome;
         if (valore.isNull()) {
             sql += QStringLiteral(" is Null");
@@ -171,33 +138,24 @@ public:
     }
 
     // Returns false when the selection is empty. The headers are read a page
-    // at a time in key order, so the run holds one page however large the year.
+    // at a time in key order, each with its rows, so the run holds one page
+    // however large the year. The run never writes the source rows of a
+    // registration before its turn, so they read as they would at its turn;
+    // one that another transfer moves meanwhile is found by the claim.
     bool Esegui()
     {
-        constexpr int Pagina = 500;
+        PaginaTrasferimento pagina(m_contesto, m_a);
         bool trovate = false;
-        long ultima = 0;
+        std::optional<long> ultima;
         for (bool altre = true; altre;) {
-            QString sql = QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
-                          + FiltroIntervallo(m_contesto, m_a, "And");
-            if (trovate)
-                sql += QStringLiteral(" And NumReg > ") + m_contesto.Lit(static_cast<qlonglong>(ultima), TipoLungo);
-            sql += QStringLiteral(" Order by Anno, Numreg");
-            m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
-                                    SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
-            altre = m_rd.RecordCount(m_rsTestate) == Pagina;
-            if (!m_rd.NoRecords(m_rsTestate)) ApriRighe();
-            for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
-                const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
-                const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
+            altre = pagina.Leggi(ultima);
+            for (const RegistrazioneSorgente& registrazione : pagina.Registrazioni()) {
                 trovate = true;
-                ultima = numReg;
-                m_selezionate.Aggiungi(numReg);
-                Registrazione(anno, numReg);
+                ultima = registrazione.numReg;
+                m_selezionate.Aggiungi(registrazione.numReg);
+                Registrazione(registrazione);
             }
         }
-        m_rd.Close(m_rsTestate);
-        m_rd.Close(m_rsRighe);
         return trovate;
     }
 
@@ -208,59 +166,18 @@ public:
     }
 
 private:
-    // The rows of the page's registrations (from the first header's number
-    // to the last's, in key order) in one query: each registration then
-    // walks its own. The run never writes the source rows of a registration
-    // before its turn, so they read as they would at its turn; one that
-    // another transfer moves meanwhile is found by the claim, as before.
-    void ApriRighe()
+    void Registrazione(const RegistrazioneSorgente& sorgente)
     {
-        m_rd.MoveLast(m_rsTestate);
-        const long ultima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
-        m_rd.MoveFirst(m_rsTestate);
-        const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
-        const long prima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
-        const QString r = m_a.psTabDett;
-        m_rsRighe = m_rd.Open(
-            *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
-            QStringLiteral(
-                "Select %1.Anno, %1.NumReg, %1.RigReg, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita,"
-                " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
-                " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
-                    .arg(r)
-                + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" and %1.NumReg>=").arg(r)
-                + m_contesto.Lit(static_cast<qlonglong>(prima), TipoLungo) + QStringLiteral(" and %1.NumReg<=").arg(r)
-                + m_contesto.Lit(static_cast<qlonglong>(ultima), TipoLungo)
-                + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
-            false, RsSolaLettura);
-    }
-
-    // The rows recordset stands on a row of registration numReg.
-    bool RigaDi(long numReg) const
-    {
-        return !m_rd.Eof(m_rsRighe)
-               && UtilComuni::ConvNumero(m_rd.Value(m_rsRighe, QStringLiteral("NumReg"))) == numReg;
-    }
-
-    void Registrazione(int anno, long numReg)
-    {
-        const QString& rsRighe = m_rsRighe;
-        // Rows of numbers that no selected header has are passed over.
-        while (!m_rd.Eof(rsRighe) && UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg"))) < numReg)
-            m_rd.MoveNext(rsRighe);
-        if (!RigaDi(numReg)) return;
+        if (sorgente.righe.empty()) return;
+        const int anno = sorgente.anno;
+        const long numReg = sorgente.numReg;
+        const RigaSorgente& testata = *sorgente.testata;
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
-        if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{m_a,
-                                 m_contesto,
-                                 m_rd,
-                                 m_anagrafiche,
-                                 m_rsTestate,
-                                 m_destinazione.righe,
-                                 m_contFatt,
-                                 m_fattCreaScad,
-                                 m_anagrafiche.Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        RegistrazioneInCorso reg{
+            m_a,           m_contesto,     m_rd,
+            m_anagrafiche, testata,        m_destinazione.righe,
+            m_contFatt,    m_fattCreaScad, m_anagrafiche.Causale(testata.Value(QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
         reg.rsScadenze = ScadenzeDaAggiungere();
@@ -268,19 +185,18 @@ private:
             LeggiCausale(m_contesto, reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
         Transazione transazione(m_contesto);
-        if (copia && Reclama(m_contesto, m_a, m_rd, m_rsTestate, anno, numReg) == 0) return;
+        if (copia && Reclama(m_contesto, m_a, testata, anno, numReg) == 0) return;
 
-        const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
-        reg.numRegCont = numeroRighe;
-        if (copia && rinumera) reg.numRegCont = CopiaTestata(m_rsDestTestate, numReg);
+        reg.numRegCont = numReg;
+        if (copia && rinumera) reg.numRegCont = CopiaTestata(anno, numReg);
         m_a.plNumRegCont = reg.numRegCont;
 
         TotaliRegistrazione totali;
-        const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
+        const QDate dataReg = UtilComuni::ConvData(testata.Value(QStringLiteral("DataReg")));
         std::vector<RigaProgressivi> progressivi;
-        for (; RigaDi(numReg); m_rd.MoveNext(rsRighe)) {
-            AccumulaRiga(reg, totali, m_rd, rsRighe);
-            if (copia) PostaRiga(rsRighe, reg, progressivi);
+        for (const RigaSorgente& riga : sorgente.righe) {
+            AccumulaRiga(reg, totali, riga);
+            if (copia) PostaRiga(riga, reg, progressivi);
         }
         if (copia) {
             AggiornaPdcProg(m_contesto, progressivi, dataReg);
@@ -298,15 +214,19 @@ private:
             return;
         }
         transazione.Conferma();
+        if (copia && rinumera) PrincipaleDellaFattura(testata, anno, reg.numRegCont);
     }
 
-    // The target headers are added through one recordset, kept by the
-    // caller's RecDat across calls; its name tells the table it adds to.
-    void ApriTestate()
+    // The caller's invoice has its main registration (the one with the
+    // cash-basis flag) moved by this call to (anno, numReg).
+    void PrincipaleDellaFattura(const RigaSorgente& testata, int anno, long numReg)
     {
-        if (m_rsDestTestate.isEmpty())
-            m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf") + m_destinazione.testate,
-                                        m_destinazione.testate);
+        if (m_a.plNumRifFatPrinc == 0 || testata.ValueNull(QStringLiteral("IvaPerCassa")).isNull()
+            || UtilComuni::ConvIntero(testata.Value(QStringLiteral("AnnoFat"))) != m_a.piAnnoFatPrinc
+            || UtilComuni::ConvNumero(testata.Value(QStringLiteral("NumRifFat"))) != m_a.plNumRifFatPrinc)
+            return;
+        m_a.piAnnoContPrinc = anno;
+        m_a.plNumRegContPrinc = numReg;
     }
 
     // The open items are added through one recordset, opened by CreaScadenze
@@ -319,29 +239,33 @@ private:
         return m_anagrafiche.Copia(m_a.psTabDett, Destinazione(m_destinazione.righe), m_destinazione.testate);
     }
 
-    long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
+    // The source header copied into the target headers under the next
+    // number, the one after it when another workstation takes it meanwhile.
+    long CopiaTestata(int anno, long numRegSorgente)
     {
         if (!m_numeraPerAnno)
             m_numeraPerAnno = StessoCodice(m_anagrafiche.Parametro(QStringLiteral("Coge.Azzera")), "S");
-        long numero = ProssimoNumero(m_contesto, m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"),
-                                     !*m_numeraPerAnno, true);
+        const QString& testate = Destinazione(m_destinazione.testate);
+        long numero =
+            ProssimoNumero(m_contesto, m_a.piAnno, testate, QStringLiteral("NumReg"), !*m_numeraPerAnno, true);
         if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
-        Copia(m_rd, m_rsTestate, rsDestTestate);
-        m_rd.SetValue(rsDestTestate, QStringLiteral("NumReg"), static_cast<qlonglong>(numero));
-        UpdateNoKeyDoppia(m_rd, rsDestTestate, QStringLiteral("NumReg"), numero);
+        const CopiaTabella& copia = m_anagrafiche.Copia(m_a.psTabTes, testate, testate);
+        ScriviNoKeyDoppia([&](long chiave) { copia.EseguiNumerata(m_contesto, anno, numRegSorgente, chiave); }, numero,
+                          QStringLiteral("UpdateNoKeyDoppia"));
         return numero;
     }
 
     // What a copied row adds beside itself: the year of the first row, its
     // progressives (posted with the registration's others).
-    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, std::vector<RigaProgressivi>& progressivi)
+    void PostaRiga(const RigaSorgente& riga, const RegistrazioneInCorso& reg, std::vector<RigaProgressivi>& progressivi)
     {
         if (m_a.pbRinumera == -1 && m_primaRiga) {
-            m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
+            m_a.piAnnoCont = UtilComuni::ConvIntero(riga.Value(QStringLiteral("Anno")));
             m_primaRiga = false;
         }
         if (!StessoCodice(m_a.psTipo, "N")) return;
-        progressivi.push_back(RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale));
+        progressivi.push_back(
+            RigaProgressiviDi([&](const QString& colonna) { return riga.Value(colonna); }, reg.causale.TipoCausale));
     }
 
     ArgContabMovPn& m_a;
@@ -352,9 +276,6 @@ private:
     QString m_fattCreaScad;
     RecDat m_proprio;  // when the caller keeps none
     RecDat& m_rd;
-    QString m_rsTestate;
-    QString m_rsRighe;
-    QString m_rsDestTestate;
     ChiaviSelezionate m_selezionate;
     AnagraficheTrasferimento& m_anagrafiche;
     bool m_primaRiga = true;

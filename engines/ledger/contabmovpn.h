@@ -55,19 +55,29 @@ struct ArgContabMovPn {
     // once, read forward only, which hold no row they have written. When
     // null the transfer opens its own for the call.
     RecDat* pRecDat = nullptr;
+    // The invoice (AnnoFat, NumRifFat) whose main registration, the one with
+    // its cash-basis flag (IvaPerCassa not Null), the caller wants to find in
+    // the target: none while plNumRifFatPrinc is 0. Out: the target year and
+    // number this call moved it to, 0 when this call did not move it.
+    int piAnnoFatPrinc = 0;
+    long plNumRifFatPrinc = 0;
+    int piAnnoContPrinc = 0;
+    long plNumRegContPrinc = 0;
 };
 
 // Moves journal registrations of year piAnno (within the NumReg range) from
-// the source tables into the target set of psTipo: header copied with a new
-// number (duplicate-key retry), rows and VAT rows copied by column name (one
-// statement each, values as stored), each row posted to PdcProg (target "N"),
-// open items created or renumbered, source rows deleted. Unit of atomicity:
-// one registration, in one transaction (a savepoint of the caller's with
-// pbTranEsterna). A registration is claimed by locking its source rows first,
-// so two transfers at once never move it twice, and only while its header is
-// still the registration read (a number freed by a moved registration is
-// taken again by the next one written). Headers without rows are skipped. At the end of a run without errors
-// the source headers this call selected, now without rows, are deleted.
+// the source tables into the target set of psTipo: the source headers read
+// with their rows a page at a time, by the columns the transfer uses; header
+// copied with a new number (duplicate-key retry), rows and VAT rows copied
+// by column name (one statement each, values as stored), the rows posted to
+// PdcProg (target "N"), open items created or renumbered, source rows
+// deleted. Unit of atomicity: one registration, in one transaction (a
+// savepoint of the caller's with pbTranEsterna). A registration is claimed by
+// locking its source rows first, so two transfers at once never move it
+// twice, and only while its header is still the registration read (a number
+// freed by a moved registration is taken again by the next one written).
+// Headers without rows are skipped. At the end of a run without errors the
+// source headers this call selected, now without rows, are deleted.
 // Errors never leave the call: the first unexpected one rolls its
 // registration back, adds " (ContabMovPn) Errore n°" + number + " " + text to
 // psErr and ends the run; schedule errors roll their registration back and

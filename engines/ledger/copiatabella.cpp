@@ -24,7 +24,7 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
     const QString testate = SqlDialetto::Identificatore(
         dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
     QString nomeDestinazione;
-    QStringList colonne, valori, rinumerati;
+    QStringList colonne, valori, rinumerati, numerati;
     for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
         nomeDestinazione = c.tabella;
         const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
@@ -32,7 +32,9 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
         colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
         const QString valore = tabellaOrigine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
         valori.append(valore);
-        rinumerati.append(StessoCodice(c.nome, "NumReg") ? testate + QStringLiteral(".NumReg") : valore);
+        const bool numero = StessoCodice(c.nome, "NumReg");
+        rinumerati.append(numero ? testate + QStringLiteral(".NumReg") : valore);
+        numerati.append(numero ? QStringLiteral("CAST(? AS INTEGER)") : valore);
     }
     const QString inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
                               + QStringLiteral(" (") + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
@@ -42,6 +44,8 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
     m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine
                         + QStringLiteral(" Inner Join ") + testate + QStringLiteral(" On ") + testate
                         + QStringLiteral(".Anno = ? And ") + testate + QStringLiteral(".NumReg = ?") + chiave;
+    m_copiaNumerata =
+        inserisci + numerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine + chiave;
 }
 
 void CopiaTabella::Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera,
@@ -54,4 +58,10 @@ void CopiaTabella::Esegui(const ContestoAzienda& contesto, int anno, long numReg
                                      {annoSql, static_cast<qlonglong>(numRegDestinazione), annoSql, numRegSql});
     else
         contesto.db->EseguiConValori(contesto.connessione, m_copia, {annoSql, numRegSql});
+}
+
+void CopiaTabella::EseguiNumerata(const ContestoAzienda& contesto, int anno, long numReg, long numRegDestinazione) const
+{
+    contesto.db->EseguiConValori(contesto.connessione, m_copiaNumerata,
+                                 {static_cast<qlonglong>(numRegDestinazione), anno, static_cast<qlonglong>(numReg)});
 }

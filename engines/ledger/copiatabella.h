@@ -9,7 +9,8 @@ struct ContestoAzienda;
 // When renumbering, NumReg comes from the target header just written, joined
 // by its key: the target number stands in the ON clause, not in the select
 // list, so that the statement keeps one shape and stays prepared from one
-// registration to the next. The values go as stored. The statement's text is
+// registration to the next. A header is copied with its new number bound in
+// the place of NumReg. The values go as stored. The statement's text is
 // built from the tables' columns once, the keys bound to its placeholders: a
 // run keeps the copy for all its registrations.
 class CopiaTabella {
@@ -18,7 +19,9 @@ public:
                  const QString& testateDestinazione);
 
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const;
+    // The header (anno, numReg) copied as `numRegDestinazione`.
+    void EseguiNumerata(const ContestoAzienda& contesto, int anno, long numReg, long numRegDestinazione) const;
 
 private:
-    QString m_copia, m_copiaRinumerata;
+    QString m_copia, m_copiaRinumerata, m_copiaNumerata;
 };

@@ -31,9 +31,9 @@ bool LeggiRateSalvate(const ContestoAzienda& contesto, int piAnno, long plNumRif
     RecDat rs;
     const QString nome =
         rs.Open(*contesto.db, contesto.connessione, QString(),
-                QStringLiteral("Select FatScadenze.* from FatScadenze Where Anno = ") + contesto.Lit(piAnno, TipoIntero)
-                    + QStringLiteral(" And NumRif = ") + contesto.Lit(static_cast<qlonglong>(plNumRif), TipoLungo)
-                    + QStringLiteral(" Order by Rata"),
+                QStringLiteral("Select DataScad, Importo, ImportoEuro, PagTipo from FatScadenze Where Anno = ")
+                    + contesto.Lit(piAnno, TipoIntero) + QStringLiteral(" And NumRif = ")
+                    + contesto.Lit(static_cast<qlonglong>(plNumRif), TipoLungo) + QStringLiteral(" Order by Rata"),
                 false, RsSolaLettura);
     if (rs.NoRecords(nome)) return false;
     const bool inEuro = StessoCodice(psScadValuta, "N");

@@ -136,13 +136,12 @@ long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
 
 QVariant RegistrazioneInCorso::Testata(const QString& colonna) const
 {
-    return rd.Value(rsTestata, colonna);
+    return testata.Value(colonna);
 }
 
-void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
-                  const QString& rsRighe)
+void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RigaSorgente& sorgente)
 {
-    const auto valore = [&](const QString& colonna) { return rd.Value(rsRighe, colonna); };
+    const auto valore = [&](const QString& colonna) { return sorgente.Value(colonna); };
     const auto importo = [&](const QString& colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
     const QString tipo = valore(QStringLiteral("TipoPartita")).toString();
     if (totali.primaRiga) {
@@ -151,7 +150,7 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
     }
     const std::array<double, 2> imposta{importo(QStringLiteral("ImpostaMon")), importo(QStringLiteral("Imposta"))};
     const std::array<double, 2> riga{importo(QStringLiteral("ImportoMon")), importo(QStringLiteral("Importo"))};
-    const bool revCharge = StessoCodice(rd.Value(rsRighe, QStringLiteral("Tabiva.RevCharge")).toString(), "S");
+    const bool revCharge = StessoCodice(valore(QStringLiteral("RevCharge")).toString(), "S");
     for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont}) {
         totali.iva[i] += imposta[i];
         if (revCharge) totali.revCharge[i] += imposta[i];
@@ -173,8 +172,8 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
             totali.contropartita[i] += dare ? riga[i] : -riga[i];
         return;
     }
-    const QVariant forzatura = rd.ValueNull(rsRighe, QStringLiteral("Forzatura"));
-    const bool merce = Ammessa(reg) && reg.senzaCoPart && !rd.ValueNull(rsRighe, QStringLiteral("Iva")).isNull()
+    const QVariant forzatura = sorgente.ValueNull(QStringLiteral("Forzatura"));
+    const bool merce = Ammessa(reg) && reg.senzaCoPart && !sorgente.ValueNull(QStringLiteral("Iva")).isNull()
                        && (forzatura.isNull() || !StessoCodice(forzatura.toString(), "I"))
                        && ContoBeneServizio(reg.contesto, gruppo, mastro, conto);
     if (merce)
@@ -220,7 +219,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     std::array<double, 2> ritenute{};
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
-    const DatiConto& conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
+    const DatiConto conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
     const QString monetaTestata = reg.Testata(QStringLiteral("Moneta")).toString();
     const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 

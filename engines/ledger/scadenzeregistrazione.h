@@ -2,6 +2,7 @@
 
 #include "engines/ledger/anagrafichecontabili.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
+#include "engines/ledger/paginatrasferimento.h"
 #include "frame/core/contestoazienda.h"
 
 #include <QString>
@@ -12,15 +13,15 @@ class RecDat;
 struct ArgContabMovPn;
 
 // A registration being transferred, as its open items see it: the call's
-// arguments and parameters, the source header (the recordset stands on it),
-// the master rows the run has read, its causal, its source key and its
-// target number.
+// arguments and parameters, the source header as its page read it, the
+// master rows the run has read, its causal, its source key and its target
+// number.
 struct RegistrazioneInCorso {
     const ArgContabMovPn& arg;
     ContestoAzienda contesto;
     RecDat& rd;
     AnagraficheTrasferimento& anagrafiche;
-    QString rsTestata;
+    const RigaSorgente& testata;
     QString tabellaRigheDestinazione;
     QString contFatt;
     QString fattCreaScad;
@@ -50,9 +51,8 @@ struct TotaliRegistrazione {
     bool primaRiga = true;
 };
 
-// Adds the current row of the rows recordset (joined with TabIva) to the totals.
-void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
-                  const QString& rsRighe);
+// Adds a source row of the registration (with its TabIva RevCharge) to the totals.
+void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RigaSorgente& riga);
 
 // The open-item work of a transferred registration: none, the renumbering of
 // the open items written at posting time, or a CreaScadenze call with the

@@ -18,20 +18,30 @@ bool ChiaveOccupata(long numero)
 
 }  // namespace
 
-void UpdateNoKeyDoppia(RecDat& pgRecDat, const QString& psNomeRec, const QString& psCampoChiave, long& plChiave)
+void ScriviNoKeyDoppia(const std::function<void(long)>& scrivi, long& plChiave, const QString& origine)
 {
-    plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave));
     // A key taken meanwhile is retried with the next: the transaction goes on.
     const RipristinoPerIstruzione ripristino;
     for (int rifiuti = 0;;) {
         try {
-            pgRecDat.Update(psNomeRec);
+            scrivi(plChiave);
             return;
         } catch (const ErroreRuntime& errore) {
             if (!ChiaveOccupata(errore.numero()) || ++rifiuti > TentativiUlteriori)
-                throw ErroreRuntime(errore.numero(), errore.descrizione(), QStringLiteral("UpdateNoKeyDoppia"));
-            plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave)) + 1;
-            pgRecDat.SetValue(psNomeRec, psCampoChiave, static_cast<qlonglong>(plChiave));
+                throw ErroreRuntime(errore.numero(), errore.descrizione(), origine);
+            ++plChiave;
         }
     }
+}
+
+void UpdateNoKeyDoppia(RecDat& pgRecDat, const QString& psNomeRec, const QString& psCampoChiave, long& plChiave)
+{
+    plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave));
+    const long primo = plChiave;
+    ScriviNoKeyDoppia(
+        [&](long chiave) {
+            if (chiave != primo) pgRecDat.SetValue(psNomeRec, psCampoChiave, static_cast<qlonglong>(chiave));
+            pgRecDat.Update(psNomeRec);
+        },
+        plChiave, QStringLiteral("UpdateNoKeyDoppia"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class RecDat;
 
@@ -15,3 +16,8 @@ class RecDat;
 // of its own: on PostgreSQL the data layer runs each attempt in a savepoint,
 // so a refused insert leaves the caller's transaction usable.
 void UpdateNoKeyDoppia(RecDat& pgRecDat, const QString& psNomeRec, const QString& psCampoChiave, long& plChiave);
+
+// The same retries around a row written by `scrivi` with the running key it
+// is given, from `plChiave` on: a statement that inserts the row with that
+// key. Failures are raised again with the source `origine`.
+void ScriviNoKeyDoppia(const std::function<void(long)>& scrivi, long& plChiave, const QString& origine);

@@ -15,6 +15,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
         // transit step has written since; nothing else of the invoice has been.
         const bool tracceLette = f.ripresa && !f.transitoScritto;
         const bool daTrasferire = !f.ripresa || (tracceLette ? f.tracce : CercaTracce(f.anno, f.numRif)).transito;
+        Tracce mossa;  // the invoice's main registration, as the transfer moved it
         if (daTrasferire) {
             IniziaPasso(f);
             if (!FaseScritta(s, f, FasiContab::Trasferimento)) return Seguito::FineCorsa;
@@ -27,18 +28,26 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             a.psErr = s.err;
             a.pAnagrafiche = m_anagrafiche.get();
             a.pRecDat = m_recTrasferimento.get();
+            a.piAnnoFatPrinc = f.anno;
+            a.plNumRifFatPrinc = f.numRif;
             ContabMovPn(m_contesto, a);
+            mossa.annoCont = a.piAnnoContPrinc;
+            mossa.numCont = a.plNumRegContPrinc;
             s.err = a.psErr;
             s.nerr += a.piNerr;
             if (s.nerr == 0 && !FaseScritta(s, f, FasiContab::Trasferita)) return Seguito::FineCorsa;
         }
         s.passoEseguito = true;
         // The invoice's own main registration, whichever registrations the
-        // transfer moved: only the ledger is read again, as nothing else of
-        // the traces is used from here on.
+        // transfer moved: the one it moved, else as the ledger has it (moved
+        // by a transfer of another workstation, or before the resume); only
+        // the ledger is read again, as nothing else of the traces is used
+        // from here on.
         Tracce dopo;
         if (tracceLette && !daTrasferire)
             dopo = f.tracce;
+        else if (mossa.numCont != 0)
+            dopo = mossa;
         else
             CercaNelLibro(f.anno, f.numRif, dopo);
         f.annoReg = dopo.annoCont;

@@ -431,6 +431,93 @@ TEST_P(ContabMovPnTest, ProgressiviDiMolteRigheComeUnaAllaVolta)
               "000001|0.34|2026-03-10\n000002|0.01|2026-03-10");
 }
 
+// The accounts of a registration go in one statement whatever columns each
+// moves: an account moved in two columns adds to each as its rows do, and a
+// column an account does not move keeps its value, Null or with more
+// decimals than the company's amounts, as the other accounts' columns do.
+TEST_P(ContabMovPnTest, ProgressiviDiColonneDiverseInUnaIstruzione)
+{
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "3"},
+                          {"CoPartGruppo", "05"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 0.3333},
+                          {"ProgrDare", QVariant()},
+                          {"ProgrAvere", QVariant()}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 0.3333},
+                          {"ProgrAvere", 5.0},
+                          {"UltAgg", QDate(2026, 5, 1)}});
+    Transito(1, "V",
+             {{"3", kCliente, "D", 1220.5},
+              {"1", kRicavi, "A", 1000, 220, "22"},
+              {"1", kRicavi, "D", 0.5},
+              {"1", kIvaVendite, "A", 220, 0, {}, "I"},
+              {"1", kRicavi, "A", 1}});
+    ArgContabMovPn a = Trasferimento();
+    ContabMovPn(Azienda(), a);
+    EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+    // 0.3333 + 0.5 -> 0.83.
+    EXPECT_EQ(Progressivi(),
+              "2026|1|03|01|000001|0|0|220|2026-03-10\n"
+              "2026|1|04|01|000001|0|0.83|1006|2026-05-01\n"
+              "2026|3|05|01|000001|0.33|1220.50|-|2026-03-10");
+    EXPECT_EQ(Valore("Select SaldoIniziale from PdcProg where PartTipo = '3'").toDouble(), 0.3333);
+}
+
+// The caller's invoice learns where the transfer moved its main registration
+// (the one with the cash-basis flag), whatever else the call moves: not a
+// secondary registration of the same invoice written after it, nor another
+// invoice's main one; none when the call did not move it.
+TEST_P(ContabMovPnTest, PrincipaleDellaFatturaComeSpostata)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        long attesa;  // target NumReg of invoice 15's main registration, 0 when not moved
+    };
+    const QList<Caso> casi{
+        {"principale seguita da una secondaria e da un'altra fattura",
+         [&] {
+             Transito(3, "V", Vendita(), {{"IvaPerCassa", "N"}});
+             Transito(4, "OM", {{"1", kOmaggi, "D", 100}, {"3", kCliente, "A", 100}}, {{"Pagamento", QVariant()}});
+             Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"IvaPerCassa", "N"}});
+         },
+         2},
+        {"solo la secondaria e un'altra fattura in transito",
+         [&] {
+             Transito(4, "OM", {{"1", kOmaggi, "D", 100}, {"3", kCliente, "A", 100}}, {{"Pagamento", QVariant()}});
+             Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"IvaPerCassa", "N"}});
+         },
+         0},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* t : {"Scadenze", "MovPnTes", "MovPnDett", "MovPnIva", "MovPnTesFatt", "MovPnDettFatt",
+                              "MovPnIvaFatt", "PdcProg"})
+            Esegui(QStringLiteral("Delete from ") + t);
+        // Ledger numbers differ from the transit ones: 1 is taken.
+        Registrazione("", 1, "V", Vendita(), {{"NumRifFat", 99}});
+        caso.prepara();
+        ArgContabMovPn a = Trasferimento();
+        a.piAnnoFatPrinc = 2026;
+        a.plNumRifFatPrinc = 15;
+        ContabMovPn(Azienda(), a);
+        EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+        EXPECT_EQ(a.plNumRegContPrinc, caso.attesa);
+        EXPECT_EQ(a.piAnnoContPrinc, caso.attesa != 0 ? 2026 : 0);
+        if (caso.attesa != 0) {
+            EXPECT_EQ(Righe("Select NumReg from MovPnTes where NumRifFat = 15 and IvaPerCassa is not Null"),
+                      QString::number(caso.attesa));
+        }
+    }
+}
+
 ISTANZIA_SU_MOTORE(ContabMovPnTest);
 
 }  // namespace
