@@ -92,9 +92,12 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
 
     const Uscita manca = Comando({QStringLiteral("--aggiorna-azienda"), azienda.Percorso(QStringLiteral("manca.db"))});
     EXPECT_EQ(manca.codice, 1);
-    EXPECT_EQ(manca.errori, QStringLiteral("Aggiornamento non riuscito (errore 3024): Il file dell'azienda '%1' non "
-                                           "esiste.\n")
-                                .arg(azienda.Percorso(QStringLiteral("manca.db"))));
+    EXPECT_EQ(manca.errori,
+              QStringLiteral("Aggiornamento non riuscito (errore 3024): Impossibile trovare il file 'manca.db' nella "
+                             "cartella '%1'. Controllare che la cartella esista e, se si trova su un'unità di rete o "
+                             "in una cartella condivisa, che questa sia collegata (montata) e raggiungibile da questo "
+                             "computer; poi ripetere l'operazione.\n")
+                  .arg(QFileInfo(azienda.File()).absolutePath()));
     const Uscita senzaAzienda = Comando({QStringLiteral("--aggiorna-azienda")});
     EXPECT_EQ(senzaAzienda.codice, 2);
     EXPECT_TRUE(senzaAzienda.errori.startsWith(
