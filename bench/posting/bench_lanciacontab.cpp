@@ -34,7 +34,12 @@
 // statement by the columns it uses, posts a registration's progressives in
 // one statement, reads an account once and tells the posting where it
 // moved the invoice. The plain SQL makes 44.5 with the run's commits, 36.5
-// in one transaction an invoice.
+// in one transaction an invoice. Once each statement also carries its
+// savepoint, counted at the client as the messages sent on each side's
+// connection, its opening included (strace, 100 invoices, second round):
+// the run 58.7 an invoice, the plain SQL 58.6 with the run's commits and
+// 50.5 in one transaction; the server logs 51.7, 51.6 and 43.5 statements,
+// with as many commits on the run's side as on the first plain side.
 //
 //   bench_lanciacontab [invoices=20000]
 
