@@ -84,12 +84,11 @@ QString AnagraficheTrasferimento::Parametro(const QString& chiave)
     return *trovato;
 }
 
-const CopiaTabella& AnagraficheTrasferimento::Copia(const QString& origine, const QString& destinazione,
-                                                    const QString& testate)
+const CopiaTabella& AnagraficheTrasferimento::Copia(const QString& origine, const QString& destinazione)
 {
-    const QString chiave = origine + u'|' + destinazione + u'|' + testate;
+    const QString chiave = origine + u'|' + destinazione;
     auto trovata = m_copie.find(chiave);
     if (trovata == m_copie.end())
-        trovata = m_copie.emplace(chiave, CopiaTabella(m_contesto, origine, destinazione, testate)).first;
+        trovata = m_copie.emplace(chiave, CopiaTabella(m_contesto, origine, destinazione)).first;
     return trovata->second;
 }

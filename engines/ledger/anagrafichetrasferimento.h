@@ -49,9 +49,9 @@ public:
     const QString& NotaCredInvSegno();
     // A company parameter, asked of the company's menu the first time.
     QString Parametro(const QString& chiave);
-    // The copy of the rows of `origine` into `destinazione`, renumbered from
-    // the headers of `testate`; it stays where it is while the object lives.
-    const CopiaTabella& Copia(const QString& origine, const QString& destinazione, const QString& testate);
+    // The copy of the rows of `origine` into `destinazione`; it stays where
+    // it is while the object lives.
+    const CopiaTabella& Copia(const QString& origine, const QString& destinazione);
 
 private:
     ContestoAzienda m_contesto;

@@ -41,22 +41,30 @@ constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc
                                                {"PreProt", TipoTesto},  {"NumProt", TipoLungo}, {"AnnoFat", TipoLungo},
                                                {"NumRifFat", TipoLungo}};
 
-// Claims a source registration by locking its rows (an update that changes
-// nothing), provided its header is still the one read in `testata` (each
-// identity column equal to the value read, Null as Null): a transfer that
-// claims it at the same time waits, then finds no rows once this one has
-// moved it, and a number that another registration has taken since is not
-// claimed for the one read. The number of rows claimed tells whether this
-// call is the one that moves it. The values are bound: the statement keeps
-// one shape for the registrations whose identity has the same Null columns.
+// Claims a source registration by locking its rows, provided its header is
+// still the one read in `testata` (each identity column equal to the value
+// read, Null as Null): a transfer that claims it at the same time waits,
+// then finds no rows once this one has moved it, and a number that another
+// registration has taken since is not claimed for the one read. The number
+// of rows claimed tells whether this call is the one that moves it. On
+// PostgreSQL the rows are locked as read (FOR UPDATE), which leaves no new
+// version of them behind: transit numbers are taken again, and every version
+// left would lengthen the later lookups of the same number. Elsewhere an
+// update that changes nothing locks them. The values are bound: the
+// statement keeps one shape for the registrations whose identity has the
+// same Null columns.
 long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RigaSorgente& testata, int anno,
              long numReg)
 {
     const QString& h = a.psTabTes;
-    QString sql = QStringLiteral(
-                      "Update %1 Set NumReg = NumReg where %1.Anno = ? and %1.NumReg = ? and exists"
-                      " (Select 1 from %2 where %2.Anno = ? and %2.NumReg = ?")
-                      .arg(a.psTabDett, h);
+    const bool perLettura = contesto.dialetto == Dialetto::Postgres;
+    QString sql = (perLettura ? QStringLiteral("Select count(*) from (Select 1 from %1")
+                              : QStringLiteral("Update %1 Set NumReg = NumReg"))
+                      .arg(a.psTabDett)
+                  + QStringLiteral(
+                        " where %1.Anno = ? and %1.NumReg = ? and exists"
+                        " (Select 1 from %2 where %2.Anno = ? and %2.NumReg = ?")
+                        .arg(a.psTabDett, h);
     QList<QVariant> valori{anno, static_cast<qlonglong>(numReg), anno, static_cast<qlonglong>(numReg)};
     for (const ColonnaIdentita& colonna : ColonneIdentita) {
         const QString nome = QLatin1String(colonna.nome);
@@ -69,7 +77,11 @@ long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const Rig
         sql += QStringLiteral(" = ?");
         valori.append(ValoreLegato(valore, colonna.tipo));
     }
-    return contesto.db->EseguiConValori(contesto.connessione, sql + u')', valori);
+    sql += u')';
+    if (!perLettura) return contesto.db->EseguiConValori(contesto.connessione, sql, valori);
+    const QList<QVariant> conteggio = contesto.db->LeggiRigaConValori(
+        contesto.connessione, sql + QStringLiteral(" for update of %1) reclamate").arg(a.psTabDett), valori);
+    return conteggio.isEmpty() ? 0 : static_cast<long>(conteggio.first().toLongLong());
 }
 
 // Deletes the rows and VAT rows of a source registration once they are
@@ -201,7 +213,7 @@ private:
         if (copia) {
             AggiornaPdcProg(m_contesto, progressivi, dataReg);
             CopiaRighe().Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
-            m_anagrafiche.Copia(m_a.psTabIva, m_destinazione.iva, m_destinazione.testate)
+            m_anagrafiche.Copia(m_a.psTabIva, m_destinazione.iva)
                 .Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             CancellaSorgente(m_contesto, m_a, anno, numReg);
         }
@@ -234,10 +246,7 @@ private:
     static QString ScadenzeDaAggiungere() { return QStringLiteral("rsScadenzeTrasf"); }
 
     // The copy of the rows; an unknown target has none, an error.
-    const CopiaTabella& CopiaRighe()
-    {
-        return m_anagrafiche.Copia(m_a.psTabDett, Destinazione(m_destinazione.righe), m_destinazione.testate);
-    }
+    const CopiaTabella& CopiaRighe() { return m_anagrafiche.Copia(m_a.psTabDett, Destinazione(m_destinazione.righe)); }
 
     // The source header copied into the target headers under the next
     // number, the one after it when another workstation takes it meanwhile.
@@ -249,7 +258,7 @@ private:
         long numero =
             ProssimoNumero(m_contesto, m_a.piAnno, testate, QStringLiteral("NumReg"), !*m_numeraPerAnno, true);
         if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
-        const CopiaTabella& copia = m_anagrafiche.Copia(m_a.psTabTes, testate, testate);
+        const CopiaTabella& copia = m_anagrafiche.Copia(m_a.psTabTes, testate);
         ScriviNoKeyDoppia([&](long chiave) { copia.EseguiNumerata(m_contesto, anno, numRegSorgente, chiave); }, numero,
                           QStringLiteral("UpdateNoKeyDoppia"));
         return numero;

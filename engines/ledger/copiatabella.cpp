@@ -9,8 +9,7 @@
 #include <QHash>
 #include <QStringList>
 
-CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
-                           const QString& testateDestinazione)
+CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione)
 {
     QHash<QString, QString> sorgente;  // by folded name: the source's own name
     QString nomeOrigine;
@@ -20,11 +19,8 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
     }
     const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
     const QString tabellaOrigine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
-    const QList<CampoTabella> campiTestate = contesto.db->Campi(contesto.connessione, testateDestinazione);
-    const QString testate = SqlDialetto::Identificatore(
-        dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
     QString nomeDestinazione;
-    QStringList colonne, valori, rinumerati, numerati;
+    QStringList colonne, valori, numerati;
     for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
         nomeDestinazione = c.tabella;
         const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
@@ -33,7 +29,6 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
         const QString valore = tabellaOrigine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
         valori.append(valore);
         const bool numero = StessoCodice(c.nome, "NumReg");
-        rinumerati.append(numero ? testate + QStringLiteral(".NumReg") : valore);
         numerati.append(numero ? QStringLiteral("CAST(? AS INTEGER)") : valore);
     }
     const QString inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
@@ -41,9 +36,6 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
     const QString chiave = QStringLiteral(" where ") + tabellaOrigine + QStringLiteral(".Anno = ? and ")
                            + tabellaOrigine + QStringLiteral(".NumReg = ?");
     m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine + chiave;
-    m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine
-                        + QStringLiteral(" Inner Join ") + testate + QStringLiteral(" On ") + testate
-                        + QStringLiteral(".Anno = ? And ") + testate + QStringLiteral(".NumReg = ?") + chiave;
     m_copiaNumerata =
         inserisci + numerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine + chiave;
 }
@@ -54,8 +46,7 @@ void CopiaTabella::Esegui(const ContestoAzienda& contesto, int anno, long numReg
     const QVariant annoSql = anno;
     const QVariant numRegSql = static_cast<qlonglong>(numReg);
     if (rinumera)
-        contesto.db->EseguiConValori(contesto.connessione, m_copiaRinumerata,
-                                     {annoSql, static_cast<qlonglong>(numRegDestinazione), annoSql, numRegSql});
+        EseguiNumerata(contesto, anno, numReg, numRegDestinazione);
     else
         contesto.db->EseguiConValori(contesto.connessione, m_copia, {annoSql, numRegSql});
 }
