@@ -41,6 +41,15 @@
 // 50.5 in one transaction; the server logs 51.7, 51.6 and 43.5 statements,
 // with as many commits on the run's side as on the first plain side.
 //
+// Server time per call at 1,000 invoices (pg_stat_statements): the copy of a
+// registration's rows into the ledger took 1,003 microseconds (346 buffers)
+// while it joined the header just written, whose plan, kept from the run's
+// first registrations, scanned the ledger headers for every row, and the
+// claim of the transit rows, an update that changed nothing, 521 while
+// leaving a second version of every row behind it under a transit number
+// taken again; with the number bound and the rows locked as read, 153 and
+// 70 microseconds, the copy as many buffers as the plain SQL's (66).
+//
 //   bench_lanciacontab [invoices=20000]
 
 #include "bench/argomentibench.h"

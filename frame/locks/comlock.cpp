@@ -245,35 +245,31 @@ bool EsisteLock(const ContestoAzienda& contesto, int anno, const QString& tipo)
 long ProssimoNumero(const ContestoAzienda& contesto, int anno, const QString& tabella, const QString& campo,
                     bool traAnni, bool usaMassimo)
 {
-    const Dialetto dialetto = contesto.dialetto;
     QString sql = usaMassimo ? QStringLiteral("Select max(") + campo + QStringLiteral(") as MaxNum from ") + tabella
                              : QStringLiteral("Select ") + campo + QStringLiteral(" from ") + tabella;
+    QList<QVariant> valori;
     if (!traAnni) {
-        sql += QStringLiteral(" where anno = ") + contesto.Lit(anno, TipoIntero);
+        sql += QStringLiteral(" where anno = ?");
+        valori.append(anno);
     } else {
         const QVariant parametro =
             contesto.menu ? contesto.menu->LeggiPar(QStringLiteral("Coge.AnnoAzzera"), QString()) : QVariant();
         const int azzera = UtilComuni::ConvIntero(parametro);
         if (azzera != 0) {
             sql += QStringLiteral(" where anno ") + (anno < azzera ? QStringLiteral("<") : QStringLiteral(">="))
-                   + contesto.Lit(azzera, TipoIntero);
+                   + QStringLiteral(" ?");
+            valori.append(azzera);
         }
     }
     if (!usaMassimo) {
         sql += QStringLiteral(" order by ") + campo + QStringLiteral(" DESC");
-        sql = SqlDialetto::Limita(dialetto, sql, 1);
+        sql = SqlDialetto::Limita(contesto.dialetto, sql, 1);
     }
-    RecDat rs;
-    const QString nome = rs.Open(Db(contesto), contesto.connessione, QString(), sql, false, RsSolaLettura);
-    long risultato = 1;
-    if (usaMassimo) {
-        const QVariant massimo = rs.ValueNull(nome, QStringLiteral("MaxNum"));
-        if (massimo.isValid() && !massimo.isNull()) risultato = UtilComuni::ConvNumero(massimo) + 1;
-    } else if (!rs.NoRecords(nome)) {
-        risultato = UtilComuni::ConvNumero(rs.Value(nome, campo)) + 1;
-    }
-    rs.Close(nome);
-    return risultato;
+    // One row of one column, its year bound: the statement stays prepared
+    // for the next number of the same table.
+    const QList<QVariant> riga = Db(contesto).LeggiRigaLetta(contesto.connessione, sql, valori);
+    if (riga.isEmpty() || !riga.first().isValid() || riga.first().isNull()) return 1;
+    return UtilComuni::ConvNumero(riga.first()) + 1;
 }
 
 void RegistraTentativo(long numero, const QString& testo)
