@@ -24,25 +24,25 @@ struct Rate {
     QStringList tipi{QString()};
 };
 
-// Reads the stored instalments; failures reach the caller.
+// Reads the stored instalments; failures reach the caller. Asked for every
+// invoice of a run: the statement is kept prepared, its key bound.
 bool LeggiRateSalvate(const ContestoAzienda& contesto, int piAnno, long plNumRif, Rate& rate,
                       const QString& psScadValuta)
 {
-    RecDat rs;
-    const QString nome =
-        rs.Open(*contesto.db, contesto.connessione, QString(),
-                QStringLiteral("Select DataScad, Importo, ImportoEuro, PagTipo from FatScadenze Where Anno = ")
-                    + contesto.Lit(piAnno, TipoIntero) + QStringLiteral(" And NumRif = ")
-                    + contesto.Lit(static_cast<qlonglong>(plNumRif), TipoLungo) + QStringLiteral(" Order by Rata"),
-                false, RsSolaLettura);
-    if (rs.NoRecords(nome)) return false;
-    const bool inEuro = StessoCodice(psScadValuta, "N");
+    const QList<QList<QVariant>> righe = contesto.db->LeggiRigheLette(
+        contesto.connessione,
+        QStringLiteral("Select DataScad, Importo, ImportoEuro, PagTipo from FatScadenze Where Anno = ? And NumRif = ?"
+                       " Order by Rata"),
+        {piAnno, static_cast<qlonglong>(plNumRif)});
+    if (righe.isEmpty()) return false;
+    // A Null column reads as an empty text, as a recordset gives it.
+    const auto valore = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v : QVariant(QString()); };
+    const int importo = StessoCodice(psScadValuta, "N") ? 2 : 1;
     Rate lette;
-    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        lette.date.append(UtilComuni::ConvData(rs.Value(nome, QStringLiteral("DataScad"))));
-        lette.importi.append(
-            UtilComuni::ConvDouble(rs.Value(nome, inEuro ? QStringLiteral("ImportoEuro") : QStringLiteral("Importo"))));
-        lette.tipi.append(rs.Value(nome, QStringLiteral("PagTipo")).toString());
+    for (const QList<QVariant>& riga : righe) {
+        lette.date.append(UtilComuni::ConvData(valore(riga.value(0))));
+        lette.importi.append(UtilComuni::ConvDouble(valore(riga.value(importo))));
+        lette.tipi.append(valore(riga.value(3)).toString());
         ++lette.numero;
     }
     rate = lette;
