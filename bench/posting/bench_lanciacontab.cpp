@@ -49,6 +49,10 @@
 // leaving a second version of every row behind it under a transit number
 // taken again; with the number bound and the rows locked as read, 153 and
 // 70 microseconds, the copy as many buffers as the plain SQL's (66).
+// Summed over a round, the run's statements now take as long to execute on
+// the server as the plain SQL's (2.05-2.22 s against 1.93-2.25 s); they
+// take 1.6-1.7 s to plan against 0.4-0.5 s, the statements of a step's
+// outermost level going as text with their savepoints, planned each time.
 //
 //   bench_lanciacontab [invoices=20000]
 
