@@ -17,7 +17,7 @@ public:
     CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione);
 
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const;
-    // The header (anno, numReg) copied as `numRegDestinazione`.
+    // The rows (or the header) of (anno, numReg) copied under `numRegDestinazione`.
     void EseguiNumerata(const ContestoAzienda& contesto, int anno, long numReg, long numRegDestinazione) const;
 
 private:

@@ -35,14 +35,12 @@ bool LeggiRateSalvate(const ContestoAzienda& contesto, int piAnno, long plNumRif
                        " Order by Rata"),
         {piAnno, static_cast<qlonglong>(plNumRif)});
     if (righe.isEmpty()) return false;
-    // A Null column reads as an empty text, as a recordset gives it.
-    const auto valore = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v : QVariant(QString()); };
     const int importo = StessoCodice(psScadValuta, "N") ? 2 : 1;
     Rate lette;
     for (const QList<QVariant>& riga : righe) {
-        lette.date.append(UtilComuni::ConvData(valore(riga.value(0))));
-        lette.importi.append(UtilComuni::ConvDouble(valore(riga.value(importo))));
-        lette.tipi.append(valore(riga.value(3)).toString());
+        lette.date.append(UtilComuni::ConvData(riga.value(0)));
+        lette.importi.append(UtilComuni::ConvDouble(riga.value(importo)));
+        lette.tipi.append(riga.value(3).toString());
         ++lette.numero;
     }
     rate = lette;

@@ -12,6 +12,7 @@
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
+#include "platform/util/valori.h"
 
 #include <QDateTime>
 
@@ -268,7 +269,7 @@ long ProssimoNumero(const ContestoAzienda& contesto, int anno, const QString& ta
     // One row of one column, its year bound: the statement stays prepared
     // for the next number of the same table.
     const QList<QVariant> riga = Db(contesto).LeggiRigaLetta(contesto.connessione, sql, valori);
-    if (riga.isEmpty() || !riga.first().isValid() || riga.first().isNull()) return 1;
+    if (riga.isEmpty() || Valori::Nullo(riga.first())) return 1;
     return UtilComuni::ConvNumero(riga.first()) + 1;
 }
 

@@ -174,9 +174,10 @@ private:
     // A wait begins: its clock, and nothing yet shown or given up.
     void Avvia();
     // For a wait as long as another program writes, `trascorso` milliseconds
-    // into it (`primo`: its first try failed just now): says so, and whether to go on (false once the user gave up or
-    // no other program is seen at work past the busy timeout, or the
-    // entries cannot be read; the error is kept for Sostituto). Never raises.
+    // into it (`primo`: its first try failed just now): says so, and whether
+    // to go on (false once the user gave up or no other program is seen at
+    // work past the busy timeout, or the entries cannot be read; the error is
+    // kept for Sostituto). Never raises.
     bool Prosegui(qint64 trascorso, bool primo);
     // The begin without limit where the handler is not installed: tries
     // again every slice for as long as Prosegui says.
