@@ -4,6 +4,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/fileaperto.h"
 #include "platform/data/istruzionesqlite.h"
+#include "platform/data/letturapura.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/ripristinoperistruzione.h"
 #include "platform/data/ripristinopertransazione.h"
@@ -190,16 +191,19 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
 // round trip (TestoConPunto). The savepoint is there before the statement:
 // made by the text of the statement before, or by the command that began or
 // ended a level (PuntoDopo); only the first statement of the outermost
-// transaction makes it in its own text. A failure stops the text at the
-// statement (at its parsing, before any of it runs), and the transaction
-// goes back to the savepoint, which stays for the next statement. A first
-// statement that cannot be parsed kept its savepoint from being made: the
-// transaction, in which nothing ran yet, begins again. Under a
+// transaction makes it in its own text. A statement that only reads
+// (LetturaPura) goes alone, prepared as it is, where the savepoint is
+// there: made after the last change, it takes the read's failure back as
+// well. A failure stops the text at the statement (at its parsing, before
+// any of it runs), and the transaction goes back to the savepoint, which
+// stays for the next statement. A first statement that cannot be parsed
+// kept its savepoint from being made: the transaction, in which nothing ran
+// yet, begins again. Under a
 // RipristinoPerTransazione a statement inside an engine's own transaction
 // goes without: a failure there leaves the transaction aborted up to that
 // transaction's savepoint (Interruzione).
 template <typename Azione>
-auto Connessione::Protetta(Azione azione)
+auto Connessione::Protetta(const QString& sql, Azione azione)
 {
     if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione(Punto::Nessuno);
     if (m_interruzione) throw m_interruzione->errore;
@@ -211,7 +215,7 @@ auto Connessione::Protetta(Azione azione)
             throw;
         }
     }
-    const Punto punto = m_puntoIstruzione ? Punto::Rinnovato : Punto::Nuovo;
+    const Punto punto = !m_puntoIstruzione ? Punto::Nuovo : LetturaPura(sql) ? Punto::Nessuno : Punto::Rinnovato;
     const bool prima = std::exchange(m_transazioneVuota, false);
     try {
         auto esito = azione(punto);
@@ -302,7 +306,7 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione, Punto 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&](Punto punto) {
+        return Protetta(sql, [&](Punto punto) {
             Esecuzione esecuzione;
             Selezione selezione;
             selezione.righe = Esegue(sql, esecuzione, punto);
@@ -326,7 +330,7 @@ Connessione::Selezione Connessione::Seleziona(const QString& sql)
 Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
     return Sorvegliata([&] {
-        return Protetta([&](Punto punto) {
+        return Protetta(sql, [&](Punto punto) {
             Esecuzione esecuzione;
             return Esegue(sql, esecuzione, punto);
         });
@@ -343,7 +347,7 @@ long Connessione::Esegui(const QString& sql)
                                               IstruzioneInAttesa::Scrittura);
         Esecuzione esecuzione;
         const auto esegui = [&] {
-            return Protetta([&](Punto punto) {
+            return Protetta(sql, [&](Punto punto) {
                 Risultato righe = Esegue(sql, esecuzione, punto);
                 const long toccate = righe.RigheToccate();
                 righe.Chiudi();
@@ -371,7 +375,7 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
         const AttesaOccupato::Segno scrittura(scrive ? m_attesa : nullptr, IstruzioneInAttesa::Scrittura);
         const auto esegui = [&] {
             if (m_sqlite) return EseguiDiServizio(sql, valori);
-            return Protetta([&](Punto punto) {
+            return Protetta(sql, [&](Punto punto) {
                 QSqlQuery& q = PreparataEseguita(sql, valori, punto);
                 const long n = long(q.numRowsAffected());
                 q.finish();
@@ -398,7 +402,7 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
             istruzione->Chiudi();
             return riga;
         }
-        return Protetta([&](Punto punto) {
+        return Protetta(sql, [&](Punto punto) {
             QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QVariant> riga;
             if (q.next()) {
@@ -444,7 +448,7 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
             istruzione->Chiudi();
             return righe;
         }
-        return Protetta([&](Punto punto) {
+        return Protetta(sql, [&](Punto punto) {
             QSqlQuery& q = PreparataEseguita(sql, valori, punto);
             QList<QList<QVariant>> righe;
             try {

@@ -172,10 +172,12 @@ private:
     // The outermost transaction on SQLite ended, or did not begin.
     void TransazioneChiusa();
     // How a statement on PostgreSQL goes with the savepoint of statements
-    // (Protetta): without, after the savepoint there, after a new one.
+    // (Protetta): alone (without one, or a read under the one there), after
+    // the savepoint there, after a new one.
     enum class Punto { Nessuno, Rinnovato, Nuovo };
+    // Runs `azione`, which runs `sql`, as the savepoint of statements says.
     template <typename Azione>
-    auto Protetta(Azione azione);
+    auto Protetta(const QString& sql, Azione azione);
     static QString TestoConPunto(const QString& sql, Punto punto);
     // Whether the statements at transaction level `livello` run with the
     // savepoint of statements (Protetta).

@@ -108,6 +108,46 @@ TEST_P(Transazioni, UnIstruzioneNonAnalizzabileNonChiudeLaTransazione)
     EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 7);
 }
 
+// A read that fails, as text or with its values bound, as the first
+// statement, after a change, after another read and after a nested level
+// ended: it takes back nothing written before it, and the transaction goes
+// on. On PostgreSQL a read runs under the savepoint the last change left.
+TEST_P(Transazioni, UnaLetturaFallitaNonTogliePiuDiSe)
+{
+    const auto mancante = [&] { Db().Execute(Conn(), QStringLiteral("Select * From NonCè Where Anno = 2025")); };
+    const auto legata = [&] {
+        Db().LeggiRigaConValori(Conn(), QStringLiteral("Select Anno From NonCè Where NumRif = ?"), {1});
+    };
+    const auto inEsecuzione = [&] {
+        Db().LeggiRigheLette(Conn(), QStringLiteral("Select CAST(Note AS INTEGER) From Righe Where Anno = ?"), {2024});
+    };
+    Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
+    Db().BeginTrans(Conn());
+    EXPECT_NE(ErroreDi(mancante), 0);
+    Inserisci(1);
+    EXPECT_NE(ErroreDi(legata), 0);
+    EXPECT_EQ(Quante(), 1);
+    EXPECT_NE(ErroreDi(mancante), 0);
+    Inserisci(2);
+    if (DialettoDb() == Dialetto::Postgres) {
+        EXPECT_NE(ErroreDi(inEsecuzione), 0);
+    }
+    Db().BeginTrans(Conn());
+    Inserisci(4);
+    EXPECT_NE(ErroreDi(legata), 0);
+    Db().CommitTrans(Conn());
+    EXPECT_NE(ErroreDi(mancante), 0);
+    Db().BeginTrans(Conn());
+    Inserisci(8);
+    Db().Rollback(Conn());
+    EXPECT_NE(ErroreDi(legata), 0);
+    EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+    EXPECT_NE(ErroreDi(mancante), 0);
+    Inserisci(16);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 1 + 2 + 4 + 16);
+}
+
 TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
 {
     Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
