@@ -277,6 +277,13 @@ void Connessione::AlRisultato(QSqlQuery& q, Punto punto) const
     throw errore;
 }
 
+// The rows of a kept statement just run, read as those of any statement
+// (Risultato); the statement stays kept for its next run.
+Risultato Connessione::LetturaDellaTenuta(QSqlQuery& q) const
+{
+    return Risultato(std::shared_ptr<QSqlQuery>(std::shared_ptr<QSqlQuery>(), &q), m_dialetto);
+}
+
 // A statement of a shape SQLite can prepare runs with its values bound; any
 // other runs as written. Both give the same rows, counts and errors.
 Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione, Punto punto)
@@ -450,20 +457,21 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
         }
         return Protetta(sql, [&](Punto punto) {
             QSqlQuery& q = PreparataEseguita(sql, valori, punto);
+            Risultato lette = LetturaDellaTenuta(q);
             QList<QList<QVariant>> righe;
             try {
                 const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(q.record(), sql, sql);
                 const QList<ColonnaRs>& colonne = mappa->colonne;
-                while (righe.size() < massimo && q.next()) {
+                while (righe.size() < massimo && lette.Avanza()) {
                     QList<QVariant>& riga = righe.emplace_back();
                     riga.reserve(colonne.size());
-                    for (int i = 0; i < colonne.size(); ++i) riga.append(ValoreLetto(q.value(i), colonne[i].lettura));
+                    for (int i = 0; i < colonne.size(); ++i) riga.append(lette.Letto(i, colonne[i].lettura));
                 }
             } catch (const ErroreRuntime&) {
-                q.finish();
+                lette.Chiudi();
                 throw;
             }
-            q.finish();
+            lette.Chiudi();
             return righe;
         });
     });

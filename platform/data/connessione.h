@@ -194,6 +194,8 @@ private:
     // The statement kept prepared for `sql` (as TestoConPunto sends it), run
     // with `valori` bound; a failed run is raised, its statement finished.
     QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
+    // The rows of the kept statement `q`, just run; Chiudi finishes it.
+    Risultato LetturaDellaTenuta(QSqlQuery& q) const;
     // The first `massimo` rows of LeggiRigheLette.
     QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo);
     // What running a statement tells besides its rows.
