@@ -372,6 +372,7 @@ void Connessione::SchemaCambiato()
 {
     m_catalogo.Svuota();
     m_tenute.Svuota();
+    m_sulServer.Svuota();
 }
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
@@ -479,7 +480,9 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
 
 QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
-    QSqlQuery& q = m_tenute.Preparata(TestoConPunto(sql, punto));
+    const QString& istruzione =
+        punto == Punto::Nessuno ? sql : SulServer(sql, valori.size(), punto == Punto::Rinnovato);
+    QSqlQuery& q = m_tenute.Preparata(TestoConPunto(istruzione, punto));
     for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
     if (!q.exec()) {
         ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
@@ -488,6 +491,41 @@ QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVaria
     }
     AlRisultato(q, punto);
     return q;
+}
+
+// A statement with values that goes with commands of its savepoint runs as
+// the statement prepared on the server for its text, which the server
+// parsed and planned once: the ODBC driver writes the values into the text
+// it sends, a short EXECUTE. The text is prepared on its own the first time
+// it goes after the savepoint there (`dopoIlPunto`), made after the last
+// change, which takes back a refusal (a value whose type the server cannot
+// tell from the text); a refused text goes as it is from then on.
+QString Connessione::SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto)
+{
+    if (valori == 0) return sql;
+    std::optional<QString> nome = m_sulServer.Nome(sql);
+    if (!nome) {
+        if (!dopoIlPunto) return sql;
+        const std::optional<SegnapostiNumerati> numerati = NumeraSegnaposti(sql);
+        if (!numerati || numerati->quanti != valori) {
+            m_sulServer.Rifiutata(sql);
+            return sql;
+        }
+        const QString nuovo = m_sulServer.NuovoNome();
+        try {
+            Comando(QStringLiteral("PREPARE ") + nuovo + QStringLiteral(" AS ") + numerati->sql);
+        } catch (const ErroreRuntime&) {
+            Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
+            m_sulServer.Rifiutata(sql);
+            return sql;
+        }
+        m_sulServer.Preparata(sql, nuovo);
+        nome = nuovo;
+    }
+    if (nome->isEmpty()) return sql;
+    QString esegui = QStringLiteral("EXECUTE ") + *nome + u'(';
+    for (qsizetype i = 0; i < valori; ++i) esegui += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return esegui + u')';
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps

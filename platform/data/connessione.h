@@ -3,6 +3,7 @@
 #include "platform/data/catalogo.h"
 #include "platform/data/istruzionitenute.h"
 #include "platform/data/mappacolonne.h"
+#include "platform/data/preparatesulserver.h"
 #include "platform/data/registrowal.h"
 #include "platform/data/risultato.h"
 #include "platform/data/verificascritture.h"
@@ -194,6 +195,9 @@ private:
     // The statement kept prepared for `sql` (as TestoConPunto sends it), run
     // with `valori` bound; a failed run is raised, its statement finished.
     QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
+    // The statement to send for `sql`, with `valori` values, where it goes
+    // with commands of its savepoint (connessione.cpp says why).
+    QString SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto);
     // The rows of the kept statement `q`, just run; Chiudi finishes it.
     Risultato LetturaDellaTenuta(QSqlQuery& q) const;
     // The first `massimo` rows of LeggiRigheLette.
@@ -228,6 +232,7 @@ private:
     Catalogo m_catalogo;
     sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, where the connection runs SQLite's statements itself
     IstruzioniTenute m_tenute;
+    PreparateSulServer m_sulServer;  // on PostgreSQL (SulServer)
     int m_livello = 0;
     // Whether the PostgreSQL ODBC driver, inside a transaction, takes back a
     // failed statement by itself (DriverRipristinaIstruzione).

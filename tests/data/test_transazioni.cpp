@@ -148,6 +148,46 @@ TEST_P(Transazioni, UnaLetturaFallitaNonTogliePiuDiSe)
     EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 1 + 2 + 4 + 16);
 }
 
+// Writes with values after an earlier change, as many times as a run makes
+// them: each writes what it is given (a text with quotes and accents, a
+// date, Null), a refused one (a duplicate key) leaves the transaction
+// usable, and a statement whose values the server cannot type from its
+// text alone goes as it is. On PostgreSQL the first of each text is
+// prepared on the server, the others run that statement.
+TEST_P(Transazioni, LeScrittureConValoriRipetuteScrivonoCiòCheRicevono)
+{
+    const QString aggiorna =
+        QStringLiteral("UPDATE Testa SET Note = ?, Cliente = ?, DataDoc = ? WHERE Anno = ? AND NumRif = ?");
+    const QString inserisci = QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo) VALUES (?, ?, ?)");
+    const QString senzaTipi = QStringLiteral(
+        "INSERT INTO Testa (Anno, NumRif, Note) SELECT ?, ?, CASE WHEN ? IS NULL THEN 'nulla' ELSE ? END");
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    for (int numRif = 2; numRif <= 4; ++numRif) {
+        SCOPED_TRACE(numRif);
+        EXPECT_EQ(Db().EseguiConValori(Conn(), inserisci, {2025, numRif, QStringLiteral("F")}), 1);
+        EXPECT_EQ(ErroreDi([&] { Db().EseguiConValori(Conn(), inserisci, {2025, 1, QStringLiteral("F")}); }), 3022);
+        EXPECT_EQ(Db().EseguiConValori(
+                      Conn(), aggiorna,
+                      {QStringLiteral("l'anno è %1").arg(numRif), QVariant(), QDate(2025, 3, numRif), 2025, numRif}),
+                  1);
+    }
+    EXPECT_EQ(Db().EseguiConValori(Conn(), senzaTipi, {2025, 5, QVariant(), QStringLiteral("anno")}), 1);
+    EXPECT_EQ(Db().EseguiConValori(Conn(), senzaTipi, {2025, 6, 1, QStringLiteral("perché?")}), 1);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where Anno = 2025 And NumRif = 3")).toString(),
+              QStringLiteral("l'anno è 3"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select count(*) From Testa Where Anno = 2025 And Cliente Is Null And DataDoc "
+                                   "Is Not Null"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where Anno = 2025 And NumRif = 5")).toString(),
+              QStringLiteral("nulla"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where Anno = 2025 And NumRif = 6")).toString(),
+              QStringLiteral("perché?"));
+    EXPECT_EQ(Quante(), 6);
+}
+
 TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
 {
     Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
