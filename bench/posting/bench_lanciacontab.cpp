@@ -53,6 +53,16 @@
 // the server as the plain SQL's (2.05-2.22 s against 1.93-2.25 s); they
 // take 1.6-1.7 s to plan against 0.4-0.5 s, the statements of a step's
 // outermost level going as text with their savepoints, planned each time.
+// Once a read goes alone under the savepoint the last change left, and a
+// write with values that goes with its savepoint's renewal runs a statement
+// prepared on the server for its text (a short EXECUTE), the run's
+// statements at 200 invoices plan in 175-205 ms against 263-286 ms (the
+// plain SQL's 108-145 ms), the 800 phase updates of the journal rows (four
+// an invoice) in 0.4 ms all told instead of 47, with 32 savepoint
+// statements an invoice instead of 43. With the rows of kept statements read straight
+// from the ODBC handle as well, the run's client executes 14.3 million
+// instructions an invoice instead of 17.6 (callgrind, 100 invoices, the
+// three rounds of the run).
 //
 //   bench_lanciacontab [invoices=20000]
 
