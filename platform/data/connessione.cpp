@@ -503,29 +503,26 @@ QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVaria
 QString Connessione::SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto)
 {
     if (valori == 0) return sql;
-    std::optional<QString> nome = m_sulServer.Nome(sql);
-    if (!nome) {
+    std::optional<QString> esecuzione = m_sulServer.Esecuzione(sql);
+    if (!esecuzione) {
         if (!dopoIlPunto) return sql;
         const std::optional<SegnapostiNumerati> numerati = NumeraSegnaposti(sql);
         if (!numerati || numerati->quanti != valori) {
             m_sulServer.Rifiutata(sql);
             return sql;
         }
-        const QString nuovo = m_sulServer.NuovoNome();
+        const QString nome = m_sulServer.NuovoNome();
         try {
-            Comando(QStringLiteral("PREPARE ") + nuovo + QStringLiteral(" AS ") + numerati->sql);
+            Comando(QStringLiteral("PREPARE ") + nome + QStringLiteral(" AS ") + numerati->sql);
         } catch (const ErroreRuntime&) {
             Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
             m_sulServer.Rifiutata(sql);
             return sql;
         }
-        m_sulServer.Preparata(sql, nuovo);
-        nome = nuovo;
+        m_sulServer.Preparata(sql, nome, numerati->quanti);
+        esecuzione = m_sulServer.Esecuzione(sql);
     }
-    if (nome->isEmpty()) return sql;
-    QString esegui = QStringLiteral("EXECUTE ") + *nome + u'(';
-    for (qsizetype i = 0; i < valori; ++i) esegui += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    return esegui + u')';
+    return esecuzione->isEmpty() ? sql : *esecuzione;
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps

@@ -8,9 +8,10 @@ namespace LetteraliSql {
 
 qsizetype FineTesto(const char16_t* p, qsizetype i, qsizetype n)
 {
+    const char16_t virgoletta = p[i];
     for (++i; i < n; ++i) {
-        if (p[i] != u'\'') continue;
-        if (i + 1 < n && p[i + 1] == u'\'') {
+        if (p[i] != virgoletta) continue;
+        if (i + 1 < n && p[i + 1] == virgoletta) {
             ++i;
             continue;
         }

@@ -44,8 +44,9 @@ struct Letterale {
     QVariant valore;  // invalid: not a value that can be bound
 };
 
-// Where the quoted text that starts at `i` (a quote) ends, past its closing
-// quote; -1 when it is not closed.
+// Where the quoted text or name that starts at `i` (a quote, single, double
+// or back) ends, past the same quote closing it (a doubled one stays
+// inside); -1 when it is not closed.
 qsizetype FineTesto(const char16_t* p, qsizetype i, qsizetype n);
 
 // The quoted text that starts at `i` (a quote): its value, doubled quotes

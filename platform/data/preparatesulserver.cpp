@@ -1,5 +1,7 @@
 #include "platform/data/preparatesulserver.h"
 
+#include "platform/data/letteralisql.h"
+
 std::optional<SegnapostiNumerati> NumeraSegnaposti(const QString& sql)
 {
     SegnapostiNumerati esito;
@@ -14,17 +16,8 @@ std::optional<SegnapostiNumerati> NumeraSegnaposti(const QString& sql)
         }
         qsizetype fine = i;
         if (c == u'\'' || c == u'"') {
-            // A doubled quote inside stays part of the text or name.
-            fine = i + 1;
-            for (;;) {
-                fine = sql.indexOf(c, fine);
-                if (fine < 0) return std::nullopt;
-                if (fine + 1 < n && sql[fine + 1] == c) {
-                    fine += 2;
-                    continue;
-                }
-                break;
-            }
+            fine = LetteraliSql::FineTesto(reinterpret_cast<const char16_t*>(sql.utf16()), i, n) - 1;
+            if (fine < 0) return std::nullopt;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             fine = sql.indexOf(u'\n', i);
             if (fine < 0) fine = n - 1;
@@ -39,11 +32,11 @@ std::optional<SegnapostiNumerati> NumeraSegnaposti(const QString& sql)
     return esito;
 }
 
-std::optional<QString> PreparateSulServer::Nome(const QString& sql) const
+std::optional<QString> PreparateSulServer::Esecuzione(const QString& sql) const
 {
-    const auto trovato = m_nomi.constFind(sql);
-    if (trovato == m_nomi.constEnd()) return std::nullopt;
-    return *trovato;
+    const auto trovata = m_esecuzioni.constFind(sql);
+    if (trovata == m_esecuzioni.constEnd()) return std::nullopt;
+    return *trovata;
 }
 
 QString PreparateSulServer::NuovoNome()
@@ -51,18 +44,25 @@ QString PreparateSulServer::NuovoNome()
     return QStringLiteral("cardello_preparata_%1").arg(++m_numero);
 }
 
-void PreparateSulServer::Preparata(const QString& sql, const QString& nome)
+void PreparateSulServer::Preparata(const QString& sql, const QString& nome, int valori)
 {
-    if (m_nomi.size() >= MassimoTesti) m_nomi.clear();
-    m_nomi.insert(sql, nome);
+    QString esecuzione = QStringLiteral("EXECUTE ") + nome + u'(';
+    for (int i = 0; i < valori; ++i) esecuzione += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    Ricorda(sql, esecuzione + u')');
+}
+
+void PreparateSulServer::Ricorda(const QString& sql, const QString& esecuzione)
+{
+    if (m_esecuzioni.size() >= MassimoTesti) m_esecuzioni.clear();
+    m_esecuzioni.insert(sql, esecuzione);
 }
 
 void PreparateSulServer::Rifiutata(const QString& sql)
 {
-    Preparata(sql, QString());
+    Ricorda(sql, QString());
 }
 
 void PreparateSulServer::Svuota()
 {
-    m_nomi.clear();
+    m_esecuzioni.clear();
 }

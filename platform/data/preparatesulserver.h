@@ -23,20 +23,23 @@ std::optional<SegnapostiNumerati> NumeraSegnaposti(const QString& sql);
 // texts forgotten, unused, until the session ends).
 class PreparateSulServer {
 public:
-    // The name `sql` is prepared under; an empty one when it cannot be;
-    // none when it was not tried yet.
-    std::optional<QString> Nome(const QString& sql) const;
+    // The EXECUTE of the statement prepared for `sql`, its values as "?";
+    // an empty text when it cannot be prepared; none when it was not tried yet.
+    std::optional<QString> Esecuzione(const QString& sql) const;
     // A name never given before in the session: a statement whose PREPARE
     // failed may still hold one.
     QString NuovoNome();
-    void Preparata(const QString& sql, const QString& nome);
+    // `sql`, with `valori` placeholders, prepared under `nome`.
+    void Preparata(const QString& sql, const QString& nome, int valori);
     void Rifiutata(const QString& sql);
     // Forgets every text: the schema changed (the server keeps the old
     // statements, unused, until the session ends).
     void Svuota();
 
 private:
+    void Ricorda(const QString& sql, const QString& esecuzione);
+
     static constexpr qsizetype MassimoTesti = 512;
-    QHash<QString, QString> m_nomi;
+    QHash<QString, QString> m_esecuzioni;
     int m_numero = 0;
 };

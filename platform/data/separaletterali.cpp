@@ -70,8 +70,8 @@ private:
             return true;
         }
         if (c == u'\'') return Testo();
-        if (c == u'"' || c == u'`') return Racchiuso(c);
-        if (c == u'[') return Racchiuso(u']');
+        if (c == u'"' || c == u'`') return Racchiuso();
+        if (c == u'[') return Chiuso(u']');
         if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
         if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
         if (InizioNumero(m_p, m_i, m_n)) return Numero();
@@ -127,19 +127,20 @@ private:
         return true;
     }
 
-    bool Racchiuso(QChar chiusura)
+    // A name between quotes, a doubled one inside.
+    bool Racchiuso()
     {
-        ++m_i;
-        for (;;) {
-            const qsizetype chiusa = m_sql.indexOf(chiusura, m_i);
-            if (chiusa < 0) return false;
-            m_i = chiusa + 1;
-            if (chiusura != u']' && m_i < m_n && m_p[m_i] == chiusura) {
-                ++m_i;
-                continue;
-            }
-            return true;
-        }
+        m_i = FineTesto(m_p, m_i, m_n);
+        return m_i >= 0;
+    }
+
+    // A name between brackets.
+    bool Chiuso(QChar chiusura)
+    {
+        const qsizetype chiusa = m_sql.indexOf(chiusura, m_i + 1);
+        if (chiusa < 0) return false;
+        m_i = chiusa + 1;
+        return true;
     }
 
     bool Commento(const QString& fine)
