@@ -4,10 +4,12 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzioniriga.h"
+#include "platform/data/righejson.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -158,6 +160,77 @@ QString InserisciUguali(Dialetto dialetto, const std::shared_ptr<const Tabella>&
     return voci.back().sql;
 }
 
+// INSERT INTO t (c0, c1, ...) SELECT CAST(r->>0 AS type0), CAST(r->>1 AS
+// type1), ... FROM json_array_elements(?) AS r: rows that write the same
+// columns, bound as one JSON text (RigheJson) that the server takes apart,
+// each value as the text of its place in its row, typed as its column
+// stores it. Built once and kept, as InserisciUguali keeps its statements.
+QString InserisciDaJson(const std::shared_ptr<const Tabella>& tabella, const QList<int>& colonne)
+{
+    struct Voce {
+        std::shared_ptr<const Tabella> tabella;
+        QList<int> colonne;
+        QString sql;
+    };
+    thread_local std::vector<Voce> voci;
+    for (const Voce& v : voci) {
+        if (v.tabella == tabella && v.colonne == colonne) return v.sql;
+    }
+    constexpr size_t Massimo = 64;
+    if (voci.size() >= Massimo) voci.clear();
+    const Dialetto pg = Dialetto::Postgres;
+    QString sql = QLatin1String("INSERT INTO ") + SqlDialetto::Identificatore(pg, tabella->nome) + QLatin1String(" (");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        if (i > 0) sql += QLatin1String(", ");
+        SqlDialetto::AggiungiIdentificatore(sql, pg, tabella->colonne[colonne[i]].nome);
+    }
+    sql += QLatin1String(") SELECT ");
+    for (qsizetype i = 0; i < colonne.size(); ++i)
+        sql += (i > 0 ? QLatin1String(", CAST(r->>") : QLatin1String("CAST(r->>")) + QString::number(i)
+               + QLatin1String(" AS ") + TipoSql(tabella->colonne[colonne[i]].tipo.memoria) + u')';
+    sql += QLatin1String(" FROM json_array_elements(?) AS r");
+    voci.push_back({tabella, colonne, std::move(sql)});
+    return voci.back().sql;
+}
+
+// Runs of one statement at most: each is an INSERT of its own in the text.
+constexpr qsizetype kMassimoTratti = 8;
+
+struct Istruzione {
+    QString sql;
+    QList<QVariant> valori;
+};
+
+// On PostgreSQL the new rows from `da` to `a` of one table, each run of
+// rows that write the same columns as one JSON value: the client's layers
+// bind one value for a run instead of one a column of every row, at a cost
+// of their own for each. The runs go in one statement, the INSERT of each
+// but the last in a WITH before it. None where the rows make too many runs
+// or hold a value JSON does not carry as bound.
+std::optional<Istruzione> InserimentoJson(const QList<ScritturaRinviata>& nuove, qsizetype da, qsizetype a)
+{
+    QList<QString> inserimenti;
+    Istruzione istruzione;
+    for (qsizetype inizio = da; inizio < a;) {
+        qsizetype fine = inizio + 1;
+        while (fine < a && nuove[fine].colonne == nuove[inizio].colonne) ++fine;
+        if (inserimenti.size() == kMassimoTratti) return std::nullopt;
+        QList<QVariant> valori;
+        for (qsizetype r = inizio; r < fine; ++r) valori.append(nuove[r].valori);
+        std::optional<QString> json = RigheJson(valori, nuove[inizio].colonne.size());
+        if (!json) return std::nullopt;
+        istruzione.valori.append(std::move(*json));
+        inserimenti.append(InserisciDaJson(nuove[da].tabella, nuove[inizio].colonne));
+        inizio = fine;
+    }
+    for (qsizetype i = 0; i + 1 < inserimenti.size(); ++i)
+        istruzione.sql += (i > 0 ? QLatin1String(", cardello_json") : QLatin1String("WITH cardello_json"))
+                          + QString::number(i) + QLatin1String(" AS (") + inserimenti[i] + u')';
+    if (!istruzione.sql.isEmpty()) istruzione.sql += u' ';
+    istruzione.sql += inserimenti.last();
+    return istruzione;
+}
+
 // New rows one after the other of one table in INSERTs of many rows: on
 // PostgreSQL whatever columns each writes, elsewhere those with the same
 // columns.
@@ -177,6 +250,13 @@ void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QLis
                     if (!colonne.contains(c)) colonne.append(c);
                 valori += nuove[a].valori.size();
                 ++a;
+            }
+        }
+        if (miste) {
+            if (const std::optional<Istruzione> json = InserimentoJson(nuove, da, a)) {
+                db.EseguiConValori(conn, json->sql, json->valori);
+                da = a;
+                continue;
             }
         }
         QList<QList<int>> scritte;

@@ -28,8 +28,9 @@ struct ScritturaRinviata {
 // Update does. New rows of one table, one after the other in the list, go in
 // one INSERT of many rows: on PostgreSQL whatever columns each writes (a
 // column a row does not write takes its default, as it would in the row's
-// own INSERT), elsewhere those with the same columns; a duplicate key among
-// them raises 3022 for the statement, as Update does.
+// own INSERT), each run of rows with the same columns bound as one JSON
+// value where their values allow it, elsewhere those with the same columns;
+// a duplicate key among them raises 3022 for the statement, as Update does.
 void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture);
 
 // The error of a row of `tabella` that a change no longer finds.

@@ -4,6 +4,8 @@
 #include "tests/data/tabelleprova.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QSqlRecord>
 
 // Changes taken from a recordset's Edit and written later, many rows at a
 // time: the rows end as if each change had been written by its Update, in
@@ -147,6 +149,125 @@ TEST_P(ScrittureRinviate, RigheNuoveScritteInsiemeComeUnUpdateDopoLAltro)
     rec.SetValue(righe, QStringLiteral("RigDet"), 1);
     doppia.append(rec.UpdateRinviato(righe));
     EXPECT_EQ(ErroreDi([&] { EseguiScrittureRinviate(Db(), Conn(), doppia); }), ErroriDb::ChiaveDuplicata);
+}
+
+// Rows written together hold, column by column, what each holds written
+// alone by its Update: quotes, backslashes, control characters, accents and
+// characters past the basic plane; a Null text and an empty one; negative
+// and exact amounts; floating numbers that need all their digits; dates and
+// moments; Null in every column that takes it.
+TEST_P(ScrittureRinviate, RigheScritteInsiemeValgonoQuelleScritteDaSole)
+{
+    struct Riga {
+        QVariant articolo, note, qta, prezzo, nota, data, ora, totale;
+    };
+    const QList<Riga> casi = {
+        {QStringLiteral("D'ARTÈ-01"), QStringLiteral("l'unità \"doppia\" \\ barra"), 0.1 + 0.2,
+         QStringLiteral("-1234.5678"), QStringLiteral("riga\tcon\ncapo\x1f e \u00e8"), QDate(2024, 2, 29),
+         QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), QStringLiteral("-0.0001")},
+        {QString(), QStringLiteral(""), -123456.78901234567, 99999.9999, QString::fromUtf8("€ ☃ 😀 \\\""), QString(),
+         QVariant(), 0},
+        {QStringLiteral("{\"v0\":1}"), QStringLiteral("'); DROP TABLE Righe; --"), 1e-7, QVariant(), QVariant(),
+         QDate(1, 1, 1), QDateTime(QDate(1999, 1, 1), QTime(0, 0)), QStringLiteral("1,50")},
+        {QStringLiteral("A"), QStringLiteral("\\u0041"), 5, 3, QStringLiteral("[]"), QStringLiteral("2024-03-10"),
+         QStringLiteral("2024-03-10 10:11:12"), -7.125},
+    };
+    RecDat rec;
+    const QString righe = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Where 1 = 0"));
+    const QString teste = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Testa Where 1 = 0"));
+    // Document 3 and headers from 10 written together, document 4 and headers from 110 each alone.
+    QList<ScritturaRinviata> righeInsieme;
+    QList<ScritturaRinviata> testeInsieme;
+    for (const bool insieme : {true, false}) {
+        for (qsizetype i = 0; i < casi.size(); ++i) {
+            const Riga& c = casi[i];
+            rec.AddNew(righe);
+            rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+            rec.SetValue(righe, QStringLiteral("NumRif"), insieme ? 3 : 4);
+            rec.SetValue(righe, QStringLiteral("RigDet"), int(i + 1));
+            rec.SetValue(righe, QStringLiteral("Articolo"), c.articolo);
+            rec.SetValue(righe, QStringLiteral("Note"), c.note);
+            rec.SetValue(righe, QStringLiteral("Qta"), c.qta);
+            rec.SetValue(righe, QStringLiteral("Prezzo"), c.prezzo);
+            rec.SetValue(righe, QStringLiteral("Nota"), c.nota);
+            if (insieme)
+                righeInsieme.append(rec.UpdateRinviato(righe));
+            else
+                rec.Update(righe);
+            rec.AddNew(teste);
+            rec.SetValue(teste, QStringLiteral("Anno"), 2024);
+            rec.SetValue(teste, QStringLiteral("NumRif"), int(i + (insieme ? 10 : 110)));
+            rec.SetValue(teste, QStringLiteral("Note"), c.nota);
+            rec.SetValue(teste, QStringLiteral("DataDoc"), c.data);
+            rec.SetValue(teste, QStringLiteral("Ora"), c.ora);
+            rec.SetValue(teste, QStringLiteral("Totale"), c.totale);
+            if (insieme)
+                testeInsieme.append(rec.UpdateRinviato(teste));
+            else
+                rec.Update(teste);
+        }
+    }
+    Db().BeginTrans(Conn());
+    EseguiScrittureRinviate(Db(), Conn(), righeInsieme);
+    EseguiScrittureRinviate(Db(), Conn(), testeInsieme);
+    Db().CommitTrans(Conn());
+
+    const auto riga = [&](const QString& sql) {
+        QSqlQuery q(Db().Database(Conn()));
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QVariantList valori;
+        if (!q.exec(sql) || !q.next()) return valori;
+        for (int i = 0; i < q.record().count(); ++i) valori.append(q.value(i));
+        return valori;
+    };
+    for (qsizetype i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString dettaglio = QStringLiteral(
+            "Select Articolo, Note, Qta, Prezzo, Nota From Righe Where Anno = 2024 And NumRif = %1 And RigDet = %2");
+        const QVariantList sola = riga(dettaglio.arg(4).arg(i + 1));
+        ASSERT_EQ(sola.size(), 5);
+        EXPECT_EQ(riga(dettaglio.arg(3).arg(i + 1)), sola);
+        const QString testata =
+            QStringLiteral("Select Note, DataDoc, Ora, Totale From Testa Where Anno = 2024 And NumRif = %1");
+        const QVariantList alone = riga(testata.arg(i + 110));
+        ASSERT_EQ(alone.size(), 4);
+        EXPECT_EQ(riga(testata.arg(i + 10)), alone);
+    }
+    // The values that hold the most: every character, every digit.
+    EXPECT_EQ(Leggi(QStringLiteral("Select Nota From Righe Where NumRif = 3 And RigDet = 2")).toString(),
+              QString::fromUtf8("€ ☃ 😀 \\\""));
+    EXPECT_EQ(Leggi(QStringLiteral("Select Qta From Righe Where NumRif = 3 And RigDet = 1")).toDouble(), 0.1 + 0.2);
+    EXPECT_TRUE(Leggi(QStringLiteral("Select Articolo From Righe Where NumRif = 3 And RigDet = 2")).isNull());
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Righe Where NumRif = 3 And RigDet = 2")).toString(), QString(""));
+}
+
+// Rows that alternate the columns they write, more runs than one statement
+// takes apart as JSON: each row still takes the defaults of the columns it
+// leaves out.
+TEST_P(ScrittureRinviate, RigheCheAlternanoLeColonneTengonoIPredefiniti)
+{
+    RecDat rec;
+    const QString righe = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Where 1 = 0"));
+    QList<ScritturaRinviata> scritture;
+    for (int rigDet = 1; rigDet <= 12; ++rigDet) {
+        rec.AddNew(righe);
+        rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+        rec.SetValue(righe, QStringLiteral("NumRif"), 5);
+        rec.SetValue(righe, QStringLiteral("RigDet"), rigDet);
+        if (rigDet % 2 == 0) rec.SetValue(righe, QStringLiteral("Qta"), rigDet * 1.5);
+        if (rigDet % 3 == 0) rec.SetValue(righe, QStringLiteral("Prezzo"), QStringLiteral("-%1.25").arg(rigDet));
+        scritture.append(rec.UpdateRinviato(righe));
+    }
+    Db().BeginTrans(Conn());
+    EseguiScrittureRinviate(Db(), Conn(), scritture);
+    Db().CommitTrans(Conn());
+    for (int rigDet = 1; rigDet <= 12; ++rigDet) {
+        SCOPED_TRACE(rigDet);
+        const QString dove = QStringLiteral(" From Righe Where NumRif = 5 And RigDet = %1").arg(rigDet);
+        EXPECT_EQ(Leggi(QStringLiteral("Select Qta") + dove).toDouble(), rigDet % 2 == 0 ? rigDet * 1.5 : 0);
+        EXPECT_EQ(Leggi(QStringLiteral("Select Prezzo") + dove).toString().toDouble(),
+                  rigDet % 3 == 0 ? -rigDet - 0.25 : 0);
+    }
 }
 
 ISTANZIA_SU_MOTORE(ScrittureRinviate);
