@@ -6,7 +6,10 @@
 # its exit code. The project is built once, as a folder of the small project
 # in .ci/sottoprogetto, so that the suite also proves it builds inside another
 # project. CARDELLO_JOBS caps both the parallel compile jobs and the tests run
-# at once (by default the build's own choice and one test per core).
+# at once (by default the build's own choice and two tests per core: most
+# tests spend most of their time waiting, on the programs they start and the
+# periods those keep, on the disk's syncs and on the server, and one test a
+# core leaves the cores half idle).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
@@ -16,12 +19,14 @@ contenitore="$radice/.ci/sottoprogetto"
 
 parallelo=()
 lavori=$(nproc)
+prove=$((2 * lavori))
 if [[ -n ${CARDELLO_JOBS:-} ]]; then
   if ! [[ $CARDELLO_JOBS =~ ^[1-9][0-9]*$ ]]; then
     echo "CARDELLO_JOBS deve essere un numero intero positivo, non \"$CARDELLO_JOBS\"" >&2
     exit 2
   fi
   lavori=$CARDELLO_JOBS
+  prove=$lavori
   parallelo=(--parallel "$lavori")
 fi
 
@@ -53,7 +58,7 @@ export CARDELLO_ODBC_CONNECT
 trap '"$radice/tools/pg-server" stop "$server"' EXIT
 
 set +e
-ctest --test-dir "$build" --output-on-failure -j "$lavori" < /dev/null
+ctest --test-dir "$build" --output-on-failure -j "$prove" < /dev/null
 esito=$?
 set -e
 exit "$esito"
