@@ -62,7 +62,11 @@
 // statements an invoice instead of 43. With the rows of kept statements read straight
 // from the ODBC handle as well, the run's client executes 14.3 million
 // instructions an invoice instead of 17.6 (callgrind, 100 invoices, the
-// three rounds of the run).
+// three rounds of the run); 12.0 million once the new rows of a transit
+// entry go as one JSON value a run of rows with the same columns instead
+// of a bound value a column of every row. The server inserts them as fast
+// as before read as jsonb (31 ms against 29 ms per 200 invoices), where as
+// json, each value sought by reading its row again, it took 122 ms.
 //
 //   bench_lanciacontab [invoices=20000]
 

@@ -8,7 +8,7 @@
 // Rows of `colonne` values each, one row after the other in `valori`, as one
 // JSON array of rows, each an array of its values in their order: the text
 // whose elements PostgreSQL reads back as the same rows, each value by its
-// place (json_array_elements, ->>). Each value is written as it would be bound: Null (an invalid or null
+// place (jsonb_array_elements, ->>). Each value is written as it would be bound: Null (an invalid or null
 // value, a null text, date or moment) as null; whole numbers and finite
 // floating ones as numbers, the floating ones by the shortest text that
 // reads back as the same double; booleans as true and false; texts as

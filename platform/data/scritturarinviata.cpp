@@ -161,10 +161,12 @@ QString InserisciUguali(Dialetto dialetto, const std::shared_ptr<const Tabella>&
 }
 
 // INSERT INTO t (c0, c1, ...) SELECT CAST(r->>0 AS type0), CAST(r->>1 AS
-// type1), ... FROM json_array_elements(?) AS r: rows that write the same
+// type1), ... FROM jsonb_array_elements(?) AS r: rows that write the same
 // columns, bound as one JSON text (RigheJson) that the server takes apart,
 // each value as the text of its place in its row, typed as its column
-// stores it. Built once and kept, as InserisciUguali keeps its statements.
+// stores it. As jsonb the text is read once; as json each value's place
+// would be sought by reading its row again. Built once and kept, as
+// InserisciUguali keeps its statements.
 QString InserisciDaJson(const std::shared_ptr<const Tabella>& tabella, const QList<int>& colonne)
 {
     struct Voce {
@@ -188,7 +190,7 @@ QString InserisciDaJson(const std::shared_ptr<const Tabella>& tabella, const QLi
     for (qsizetype i = 0; i < colonne.size(); ++i)
         sql += (i > 0 ? QLatin1String(", CAST(r->>") : QLatin1String("CAST(r->>")) + QString::number(i)
                + QLatin1String(" AS ") + TipoSql(tabella->colonne[colonne[i]].tipo.memoria) + u')';
-    sql += QLatin1String(" FROM json_array_elements(?) AS r");
+    sql += QLatin1String(" FROM jsonb_array_elements(?) AS r");
     voci.push_back({tabella, colonne, std::move(sql)});
     return voci.back().sql;
 }
