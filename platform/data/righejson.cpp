@@ -14,6 +14,7 @@ public:
     explicit Scrittore(QString& json) : m_json(json) {}
 
     void Latino(const char* da, const char* a) { m_json += QLatin1StringView(da, a - da); }
+    void Parola(const char* parola) { m_json += QLatin1StringView(parola); }
     template <typename Numero>
     void Intero(Numero n)
     {
@@ -88,24 +89,28 @@ bool DataScrivibile(const QDate& data)
     return data.year() >= 1 && data.year() <= 9999;
 }
 
+// Null as a bound value is Null: an invalid or null value, and a null text,
+// date or moment.
+bool Nullo(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull()) return true;
+    switch (valore.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString*>(valore.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate*>(valore.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime*>(valore.constData())->isNull();
+    default: return false;
+    }
+}
+
 // Appends the value as JSON; false for one it cannot write.
 bool Valore(Scrittore& json, const QVariant& valore)
 {
-    static constexpr char nulla[] = "null";
-    if (!valore.isValid() || valore.isNull()) {
-        json.Latino(nulla, nulla + 4);
+    if (Nullo(valore)) {
+        json.Parola("null");
         return true;
     }
     switch (valore.metaType().id()) {
-    case QMetaType::Bool: {
-        static constexpr char vero[] = "true";
-        static constexpr char falso[] = "false";
-        if (valore.toBool())
-            json.Latino(vero, vero + 4);
-        else
-            json.Latino(falso, falso + 5);
-        return true;
-    }
+    case QMetaType::Bool: json.Parola(valore.toBool() ? "true" : "false"); return true;
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::Long:
@@ -123,30 +128,18 @@ bool Valore(Scrittore& json, const QVariant& valore)
     }
     case QMetaType::QString: {
         const QString& testo = *static_cast<const QString*>(valore.constData());
-        if (testo.isNull()) {
-            json.Latino(nulla, nulla + 4);
-            return true;
-        }
         if (testo.contains(QChar(u'\0'))) return false;
         json.Testo(testo);
         return true;
     }
     case QMetaType::QDate: {
-        const QDate data = *static_cast<const QDate*>(valore.constData());
-        if (data.isNull()) {
-            json.Latino(nulla, nulla + 4);
-            return true;
-        }
+        const QDate& data = *static_cast<const QDate*>(valore.constData());
         if (!DataScrivibile(data)) return false;
         json.Data(data, nullptr);
         return true;
     }
     case QMetaType::QDateTime: {
         const QDateTime& momento = *static_cast<const QDateTime*>(valore.constData());
-        if (momento.isNull()) {
-            json.Latino(nulla, nulla + 4);
-            return true;
-        }
         if (!DataScrivibile(momento.date())) return false;
         const QTime ora = momento.time();
         json.Data(momento.date(), &ora);
