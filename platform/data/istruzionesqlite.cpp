@@ -1,6 +1,7 @@
 #include "platform/data/istruzionesqlite.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/util/valori.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,20 +50,6 @@ QMetaType TipoDelValore(int memoria)
     }
 }
 
-// Null as the driver sees it: no value, a null value, a null text or an invalid date.
-bool Nullo(const QVariant& v)
-{
-    if (v.isNull()) return true;
-    switch (v.typeId()) {
-    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDate: return !v.toDate().isValid();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    default: return false;
-    }
-}
-
 // Texts go to SQLite in its own encoding, UTF-8, kept in `testi` until the
 // statement runs again: SQLite would otherwise convert each UTF-16 text itself.
 // An ASCII text is copied into the run's buffer, reserved before the first
@@ -90,7 +77,7 @@ int LegaTesto(sqlite3_stmt* stmt, int posto, const QString& testo, IstruzioneSql
 // are, dates and times as ISO text, anything else as its text.
 int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v, IstruzioneSqlite::TestiLegati& testi)
 {
-    if (Nullo(v)) return sqlite3_bind_null(stmt, posto);
+    if (Valori::NulloLegato(v)) return sqlite3_bind_null(stmt, posto);
     switch (v.typeId()) {
     case QMetaType::QString: return LegaTesto(stmt, posto, *static_cast<const QString*>(v.constData()), testi);
     case QMetaType::QByteArray: {

@@ -1,5 +1,7 @@
 #include "platform/data/righejson.h"
 
+#include "platform/util/valori.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <charconv>
@@ -89,23 +91,10 @@ bool DataScrivibile(const QDate& data)
     return data.year() >= 1 && data.year() <= 9999;
 }
 
-// Null as a bound value is Null: an invalid or null value, and a null text,
-// date or moment.
-bool Nullo(const QVariant& valore)
-{
-    if (!valore.isValid() || valore.isNull()) return true;
-    switch (valore.metaType().id()) {
-    case QMetaType::QString: return static_cast<const QString*>(valore.constData())->isNull();
-    case QMetaType::QDate: return static_cast<const QDate*>(valore.constData())->isNull();
-    case QMetaType::QDateTime: return static_cast<const QDateTime*>(valore.constData())->isNull();
-    default: return false;
-    }
-}
-
 // Appends the value as JSON; false for one it cannot write.
 bool Valore(Scrittore& json, const QVariant& valore)
 {
-    if (Nullo(valore)) {
+    if (Valori::NulloLegato(valore)) {
         json.Parola("null");
         return true;
     }

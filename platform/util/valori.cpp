@@ -5,6 +5,9 @@
 #include "platform/util/errore.h"
 #include "platform/util/numeri_testo.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <cmath>
 
 namespace Valori {
@@ -12,6 +15,19 @@ namespace Valori {
 bool Nullo(const QVariant& valore)
 {
     return !valore.isValid() || valore.isNull();
+}
+
+bool NulloLegato(const QVariant& valore)
+{
+    if (Nullo(valore)) return true;
+    switch (valore.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(valore.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(valore.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate*>(valore.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(valore.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(valore.constData())->isValid();
+    default: return false;
+    }
 }
 
 QString TestoValore(const QVariant& valore)

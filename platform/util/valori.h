@@ -9,6 +9,10 @@ namespace Valori {
 
 bool Nullo(const QVariant& valore);
 
+// Null as a bound value goes to the database: no value, a null value, a null
+// text or binary, an invalid date, time or moment.
+bool NulloLegato(const QVariant& valore);
+
 // The variant as the program writes it in text: Italian decimals ("12,5"),
 // dates "dd/mm/yyyy" (with the time when it is not midnight); Null is empty.
 QString TestoValore(const QVariant& valore);
