@@ -1,11 +1,13 @@
 #include "engines/ledger/aggiornapdcprog.h"
 
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/valorelegato.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
+#include "platform/util/valori.h"
 
 #include <QHash>
 #include <QStringList>
@@ -84,36 +86,66 @@ struct ContoProgressivi {
     QList<Currency> importi[std::size(ColonneProgressivi)];
 };
 
-// The value of `colonna` after the key's amounts in it, each added and
+// A statement with its values bound: the same text for every registration
+// that moves as many accounts with as many amounts in each column, which
+// the database then keeps prepared.
+struct IstruzioneLegata {
+    QString sql;
+    QList<QVariant> valori;
+};
+
+// An amount, as its literal writes it, typed by the statement itself: a
+// bound text would not add to a number on every database.
+QString Importo(IstruzioneLegata& istruzione, const Currency& importo)
+{
+    istruzione.valori.append(importo.toString());
+    return QStringLiteral("CAST(? AS NUMERIC)");
+}
+
+// The value of a column after the key's amounts in it, each added and
 // rounded in turn to the company's amount decimals, starting from `base`:
 // the rows posted one at a time.
-QString SommeInOrdine(const ContestoAzienda& contesto, const QString& base, const QList<Currency>& importi)
+QString SommeInOrdine(IstruzioneLegata& istruzione, const QString& base, const QList<Currency>& importi)
 {
     QString valore = base;
     for (const Currency& importo : importi)
-        valore = QStringLiteral("ROUND(%1 + %2, %3)")
-                     .arg(valore, contesto.Lit(QVariant::fromValue(importo), TipoValuta))
-                     .arg(giDecImportiDitta);
+        valore = QStringLiteral("ROUND(%1 + %2, %3)").arg(valore, Importo(istruzione, importo)).arg(giDecImportiDitta);
     return valore;
+}
+
+// The key of a row, bound as its literals write it.
+void Chiave(IstruzioneLegata& istruzione, const RigaProgressivi& r)
+{
+    istruzione.valori << ValoreLegato(r.anno, TipoIntero) << ValoreLegato(r.tipoPartita, TipoTesto)
+                      << ValoreLegato(r.gruppo, TipoTesto) << ValoreLegato(r.mastro, TipoTesto)
+                      << ValoreLegato(r.conto, TipoTesto);
+}
+
+// The registration's date as its literal writes it: none for no date.
+QVariant DataLegata(const QDate& data)
+{
+    if (!data.isValid() || data == UtilComuni::DataVuota()) return QVariant();
+    if (data.year() < 1 || data.year() > 9999) Valori::FuoriIntervallo(data, QStringLiteral("AggiornaPdcProg"));
+    return data;
 }
 
 // The statement that posts `conti`, no key twice: a missing row is inserted
 // with the sums from 0 in the columns its rows move and 0 in the others;
 // a stored one gets in each column the key moves the sums from its value,
 // which the other columns keep.
-QString Istruzione(const ContestoAzienda& contesto, const std::vector<const ContoProgressivi*>& conti,
-                   const QString& data)
+IstruzioneLegata Istruzione(const std::vector<const ContoProgressivi*>& conti, const QVariant& data)
 {
-    QStringList valori;
+    IstruzioneLegata istruzione;
+    QStringList righe;
     for (const ContoProgressivi* conto : conti) {
-        const RigaProgressivi& r = *conto->riga;
-        QStringList riga{contesto.Lit(r.anno, TipoIntero), contesto.Lit(r.tipoPartita, TipoTesto),
-                         contesto.Lit(r.gruppo, TipoTesto), contesto.Lit(r.mastro, TipoTesto),
-                         contesto.Lit(r.conto, TipoTesto)};
+        Chiave(istruzione, *conto->riga);
+        QStringList riga{QStringLiteral("?, ?, ?, ?, ?")};
         for (const QList<Currency>& importi : conto->importi)
-            riga << (importi.isEmpty() ? QStringLiteral("0") : SommeInOrdine(contesto, QStringLiteral("0"), importi));
-        riga << data;
-        valori << u'(' + riga.join(QStringLiteral(", ")) + u')';
+            riga << (importi.isEmpty() ? QStringLiteral("0") : SommeInOrdine(istruzione, QStringLiteral("0"), importi));
+        // No date goes as Null: a driver can bind a value without a type only as a binary.
+        riga << (data.isNull() ? QStringLiteral("Null") : QStringLiteral("?"));
+        if (!data.isNull()) istruzione.valori << data;
+        righe << u'(' + riga.join(QStringLiteral(", ")) + u')';
     }
     QStringList assegna;
     for (size_t c = 0; c < std::size(ColonneProgressivi); ++c) {
@@ -122,21 +154,17 @@ QString Istruzione(const ContestoAzienda& contesto, const std::vector<const Cont
         QStringList casi;
         for (const ContoProgressivi* conto : conti) {
             if (conto->importi[c].isEmpty()) continue;
-            const QString somme = SommeInOrdine(contesto, attuale, conto->importi[c]);
             if (conti.size() == 1) {
-                casi << somme;
+                casi << SommeInOrdine(istruzione, attuale, conto->importi[c]);
                 continue;
             }
             // The row the insert would have added names the key: its own
             // values, compared as the database compares the key.
-            const RigaProgressivi& r = *conto->riga;
-            const QString chiave[] = {contesto.Lit(r.anno, TipoIntero), contesto.Lit(r.tipoPartita, TipoTesto),
-                                      contesto.Lit(r.gruppo, TipoTesto), contesto.Lit(r.mastro, TipoTesto),
-                                      contesto.Lit(r.conto, TipoTesto)};
+            Chiave(istruzione, *conto->riga);
             QStringList uguali;
-            for (size_t k = 0; k < std::size(ColonneChiave); ++k)
-                uguali << QStringLiteral("excluded.%1 = %2").arg(QLatin1String(ColonneChiave[k]), chiave[k]);
-            casi << QStringLiteral("WHEN ") + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN ") + somme;
+            for (const char* nome : ColonneChiave) uguali << QStringLiteral("excluded.%1 = ?").arg(QLatin1String(nome));
+            casi << QStringLiteral("WHEN ") + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN ")
+                        + SommeInOrdine(istruzione, attuale, conto->importi[c]);
         }
         if (casi.isEmpty()) continue;
         assegna << colonna + QStringLiteral(" = ")
@@ -147,19 +175,20 @@ QString Istruzione(const ContestoAzienda& contesto, const std::vector<const Cont
     assegna << QStringLiteral(
         "UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
         " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
-    return QStringLiteral("INSERT INTO PdcProg (%1, %2, %3, %4, UltAgg) VALUES ")
-               .arg(QLatin1String(ChiavePdcProg), QLatin1String(ColonneProgressivi[0]),
-                    QLatin1String(ColonneProgressivi[1]), QLatin1String(ColonneProgressivi[2]))
-           + valori.join(QStringLiteral(", "))
-           + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(ChiavePdcProg))
-           + assegna.join(QStringLiteral(", "));
+    istruzione.sql = QStringLiteral("INSERT INTO PdcProg (%1, %2, %3, %4, UltAgg) VALUES ")
+                         .arg(QLatin1String(ChiavePdcProg), QLatin1String(ColonneProgressivi[0]),
+                              QLatin1String(ColonneProgressivi[1]), QLatin1String(ColonneProgressivi[2]))
+                     + righe.join(QStringLiteral(", "))
+                     + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(ChiavePdcProg))
+                     + assegna.join(QStringLiteral(", "));
+    return istruzione;
 }
 
 }  // namespace
 
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg)
 {
-    const QString data = contesto.Lit(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
+    const QVariant data = DataLegata(dataReg);
     // The rows of each key written the same go together, each column's
     // amounts in the rows' order; the keys are taken in the order of their
     // loosest form, so that two registrations that move the same accounts
@@ -197,7 +226,8 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProg
             const std::vector<const ContoProgressivi*> parte(
                 primo,
                 primo + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - inizio)));
-            contesto.db->Execute(contesto.connessione, Istruzione(contesto, parte, data));
+            const IstruzioneLegata legata = Istruzione(parte, data);
+            contesto.db->EseguiConValori(contesto.connessione, legata.sql, legata.valori);
         }
 }
 

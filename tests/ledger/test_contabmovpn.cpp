@@ -470,6 +470,39 @@ TEST_P(ContabMovPnTest, ProgressiviDiColonneDiverseInUnaIstruzione)
     EXPECT_EQ(Valore("Select SaldoIniziale from PdcProg where PartTipo = '3'").toDouble(), 0.3333);
 }
 
+// Progressives posted without a registration date: a new account has no
+// date of its last posting, a stored one keeps its own; the amounts add as
+// with a date, a negative one included.
+TEST_P(ContabMovPnTest, ProgressiviSenzaData)
+{
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrAvere", 5.0},
+                          {"UltAgg", QDate(2026, 5, 1)}});
+    const auto riga = [](const char* tipo, const char* conto, const char* lato, const char* importo) {
+        RigaProgressivi r;
+        r.anno = 2026;
+        r.tipoPartita = QString::fromLatin1(tipo);
+        r.gruppo = QString::fromLatin1(conto).left(2);
+        r.mastro = QString::fromLatin1(conto).mid(3, 2);
+        r.conto = QString::fromLatin1(conto).right(6);
+        r.dareAvere = QString::fromLatin1(lato);
+        Currency::fromText(QString::fromLatin1(importo), r.importo);
+        return r;
+    };
+    for (const QDate& data : {QDate(), UtilComuni::DataVuota()}) {
+        SCOPED_TRACE(data.toString(Qt::ISODate).toStdString());
+        Esegui("Delete from PdcProg where CoPartGruppo <> '04'");
+        Esegui("Update PdcProg set ProgrAvere = 5");
+        AggiornaPdcProg(Azienda(), {riga("3", "05 01 000001", "D", "12.34"), riga("1", "04 01 000001", "A", "-0.5")},
+                        data);
+        EXPECT_EQ(Progressivi(), "2026|1|04|01|000001|0|0|4.50|2026-05-01\n2026|3|05|01|000001|0|12.34|0|-");
+    }
+}
+
 // The caller's invoice learns where the transfer moved its main registration
 // (the one with the cash-basis flag), whatever else the call moves: not a
 // secondary registration of the same invoice written after it, nor another
