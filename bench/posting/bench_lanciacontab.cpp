@@ -67,6 +67,12 @@
 // of a bound value a column of every row. The server inserts them as fast
 // as before read as jsonb (31 ms against 29 ms per 200 invoices), where as
 // json, each value sought by reading its row again, it took 122 ms.
+// A registration's progressives went as one text with its keys and amounts
+// written in, 16 texts of their own per 200 invoices, planned each time
+// (15.4 ms per 200 invoices) and read character by character by the ODBC
+// driver; bound, they are 2 statements kept prepared (0.7 ms), and the
+// client's share of them falls from 1.25 to 0.77 million instructions an
+// invoice.
 //
 //   bench_lanciacontab [invoices=20000]
 
