@@ -1,6 +1,7 @@
 #include "app/gruvola-menu/senzafinestra.h"
 
 #include "app/gruvola-menu/menusostitutivo.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "platform/util/errore.h"
 
 #include <QDeadlineTimer>
@@ -60,6 +61,25 @@ void AttendiForm(MenuSostitutivo& menu, const QString& chiaveSec, const QString&
         throw ErroreRuntime(0, QStringLiteral("Il programma %1 non ha aperto la finestra %2").arg(chiaveSec, nomeForm));
 }
 
+// Presses a button of the program's job window; a window still loading is
+// pressed again once the menu has served the program for a moment, as the
+// program may be waiting for the menu's answers to finish loading.
+void Premi(MenuSostitutivo& menu, const QString& chiaveSec, const QVariant& parametro)
+{
+    const QDeadlineTimer scadenza(kAttesaMassimaMs);
+    while (menu.InviaComando(chiaveSec, QStringLiteral("premi"), parametro)
+               .toString()
+               .startsWith(ProtocolloMenu::FinestraInCaricamento)) {
+        if (scadenza.hasExpired() || !menu.InEsecuzione(chiaveSec))
+            throw ErroreRuntime(0,
+                                QStringLiteral("Il programma %1 non ha finito di caricare la finestra per premere %2")
+                                    .arg(chiaveSec, parametro.toString()));
+        QEventLoop attesa;
+        QTimer::singleShot(100, &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
+}
+
 void AttendiFine(MenuSostitutivo& menu, const QString& chiaveSec)
 {
     if (menu.InEsecuzione(chiaveSec)) {
@@ -98,7 +118,10 @@ int EseguiSenzaFinestra(MenuSostitutivo& menu, const QList<Azione>& azioni)
                 const QString parola = uguale < 0 ? a.valore : a.valore.left(uguale);
                 const QVariant parametro =
                     uguale < 0 ? QVariant(QString()) : ParametroComando(a.valore.mid(uguale + 1));
-                menu.InviaComando(ultimoLancio, parola, parametro);
+                if (parola.compare(QLatin1String("premi"), Qt::CaseInsensitive) == 0)
+                    Premi(menu, ultimoLancio, parametro);
+                else
+                    menu.InviaComando(ultimoLancio, parola, parametro);
                 break;
             }
             case Azione::AttendiFine: AttendiFine(menu, ultimoLancio); break;

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 namespace {
 
@@ -47,6 +48,8 @@ void JobForm::Carica()
     if (objectName().isEmpty()) setObjectName(NomeForm());
     RegistraForm(this);
     m_loadOk = -1;
+    m_inCaricamento = true;
+    const auto caricata = qScopeGuard([this] { m_inCaricamento = false; });
     try {
         Form_Load();
         return;

@@ -42,6 +42,9 @@ public:
 
     // -1 while loading or after a failed load, 1 once the form loaded completely.
     int oiLoadOk() const { return m_loadOk; }
+    // Whether Form_Load is still running: the program serves the menu's
+    // commands while it waits for the menu's answers during the load.
+    bool InCaricamento() const { return m_inCaricamento; }
     // The job form's name ("frmCancFat"); the launcher looks forms up by it.
     virtual QString NomeForm() const = 0;
     // Announces the window to the menu (MenuClient::AnnunciaForm).
@@ -92,5 +95,6 @@ private:
     bool FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento);
 
     int m_loadOk = -1;
+    bool m_inCaricamento = false;
     bool m_keyPreview = false;
 };

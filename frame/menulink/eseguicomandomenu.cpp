@@ -11,6 +11,7 @@
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/decoder/velaiutodecod.h"
 #include "platform/menu/menuclient.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -103,12 +104,15 @@ void Rispondi(const QVariant& pvParam)
 
 // Presses a button of the job window opened last, as the user would; the
 // answer comes once what the button does is over. An empty answer: pressed.
+// A window still loading is not pressed (what it shows is not read yet): the
+// answer says so, and the menu may press again.
 QString Premi(const QString& nomePulsante)
 {
     const QList<QWidget*> forms = FormsCaricate();
     for (auto f = forms.crbegin(); f != forms.crend(); ++f) {
         auto* job = qobject_cast<JobForm*>(*f);
         if (!job) continue;
+        if (job->InCaricamento()) return ProtocolloMenu::FinestraInCaricamento + job->NomeForm();
         for (QAbstractButton* pulsante : job->findChildren<QAbstractButton*>()) {
             if (pulsante->objectName().compare(nomePulsante, Qt::CaseInsensitive) != 0) continue;
             if (!pulsante->isVisible() || !pulsante->isEnabled())

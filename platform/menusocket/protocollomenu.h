@@ -26,6 +26,10 @@ inline const QString OpFineChiaveSec = QStringLiteral("FineChiaveSec");
 inline const QString OpLeggiPar = QStringLiteral("LeggiPar");
 inline const QString OpEseguiComando = QStringLiteral("EseguiComando");
 
+// The start of the answer to "premi" while the job window is still loading,
+// followed by the window's name: nothing was pressed, the menu may press again.
+inline const QString FinestraInCaricamento = QStringLiteral("Finestra ancora in caricamento: ");
+
 // The local-socket name of the menu instance with this id.
 inline QString NomeServer(const QString& idMenu)
 {

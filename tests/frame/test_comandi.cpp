@@ -7,6 +7,7 @@
 #include "frame/menulink/scvelutilprg.h"
 #include "frame/startup/serviziosenzaschermo.h"
 #include "platform/decoder/velaiutodecoddb.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "tests/frame/ambienteframe.h"
 
 #include <QPushButton>
@@ -131,6 +132,39 @@ TEST_F(Comandi, UnaFinestraAnnunciataMentreSiCaricaHaGiaIlSuoTitolo)
     const QString atteso =
         QStringLiteral("AnnunciaForm|%1|frmCancFat|K7").arg(TitoloForm(QStringLiteral("Lavoro di prova")));
     for (const QString& annuncio : annunci) EXPECT_EQ(annuncio.toStdString(), atteso.toStdString());
+}
+
+// A button pressed while its window is still loading would act on what the
+// window has not read yet: the press is refused, saying so, and once the
+// window has loaded the same press goes through.
+TEST_F(Comandi, UnaFinestraCheSiCaricaNonSiPreme)
+{
+    ImpostaCaricaSplash([] {
+        ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString());
+        return new QWidget;
+    });
+    const auto senzaSplash = qScopeGuard([] {
+        ChiudiSplash();
+        ImpostaCaricaSplash({});
+    });
+    QString durante;
+    menu->allaLettura = [&](const QString& chiave) {
+        if (chiave == QLatin1String("Versione"))
+            durante = menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString();
+    };
+    menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"), QStringLiteral("K7"));
+    menu->allaLettura = {};
+    EXPECT_EQ(durante, ProtocolloMenu::FinestraInCaricamento + QStringLiteral("frmCancFat"));
+    JobForm* form = FormJob(QStringLiteral("frmCancFat"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->InCaricamento());
+    auto* pulsante = new QPushButton(QStringLiteral("&Ok"), form);
+    pulsante->setObjectName(QStringLiteral("comOk"));
+    pulsante->show();
+    int premuto = 0;
+    QObject::connect(pulsante, &QPushButton::clicked, [&premuto] { ++premuto; });
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(), "");
+    EXPECT_EQ(premuto, 1);
 }
 
 TEST_F(Comandi, UnComandoArrivatoDuranteIlLancioNonSostituisceLaForm)
