@@ -11,7 +11,6 @@
 #include "tests/frame/ambienteframe.h"
 
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -109,19 +108,32 @@ TEST_F(Comandi, PassaAApreIlLavoroEPrepPassaALoAnnuncia)
     EXPECT_TRUE(menu->Chiamate(QStringLiteral("AnnunciaForm")).first().endsWith(QStringLiteral("|frmCancFat|K7")));
 }
 
+// While it lives, the loading splash asks the menu for the version, as the
+// real one does: the program serves the menu's commands while it waits.
+class SplashCheChiedeLaVersione {
+public:
+    SplashCheChiedeLaVersione()
+    {
+        ImpostaCaricaSplash([] {
+            ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString());
+            return new QWidget;
+        });
+    }
+    ~SplashCheChiedeLaVersione()
+    {
+        ChiudiSplash();
+        ImpostaCaricaSplash({});
+    }
+    SplashCheChiedeLaVersione(const SplashCheChiedeLaVersione&) = delete;
+    SplashCheChiedeLaVersione& operator=(const SplashCheChiedeLaVersione&) = delete;
+};
+
 // The loading splash asks the menu for the version; while the program waits
 // for that answer it serves the menu's commands, and "preppassaa" has the
 // window being loaded announce itself: with its full title already.
 TEST_F(Comandi, UnaFinestraAnnunciataMentreSiCaricaHaGiaIlSuoTitolo)
 {
-    ImpostaCaricaSplash([] {
-        ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString());
-        return new QWidget;
-    });
-    const auto senzaSplash = qScopeGuard([] {
-        ChiudiSplash();
-        ImpostaCaricaSplash({});
-    });
+    const SplashCheChiedeLaVersione splash;
     menu->allaLettura = [this](const QString& chiave) {
         if (chiave == QLatin1String("Versione")) menu->Comando(QStringLiteral("preppassaa"));
     };
@@ -139,14 +151,7 @@ TEST_F(Comandi, UnaFinestraAnnunciataMentreSiCaricaHaGiaIlSuoTitolo)
 // window has loaded the same press goes through.
 TEST_F(Comandi, UnaFinestraCheSiCaricaNonSiPreme)
 {
-    ImpostaCaricaSplash([] {
-        ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString());
-        return new QWidget;
-    });
-    const auto senzaSplash = qScopeGuard([] {
-        ChiudiSplash();
-        ImpostaCaricaSplash({});
-    });
+    const SplashCheChiedeLaVersione splash;
     QString durante;
     menu->allaLettura = [&](const QString& chiave) {
         if (chiave == QLatin1String("Versione"))
