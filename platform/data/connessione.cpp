@@ -2,6 +2,7 @@
 
 #include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/esecuzioneodbc.h"
 #include "platform/data/fileaperto.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/letturapura.h"
@@ -16,12 +17,22 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
 
 namespace {
+
+// Whether a value is a binary: the PostgreSQL ODBC driver asks the server
+// the type of a binary's placeholder (a large object or bytea), which an
+// EXECUTE's arguments do not tell.
+bool ConBinari(const QList<QVariant>& valori)
+{
+    return std::any_of(valori.begin(), valori.end(),
+                       [](const QVariant& v) { return v.typeId() == QMetaType::QByteArray; });
+}
 
 QString FonteConnessione()
 {
@@ -172,9 +183,9 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
             istruzione->Chiudi();
             return n;
         }
-        QSqlQuery& q = PreparataEseguita(sql, valori);
-        const long n = long(q.numRowsAffected());
-        q.finish();
+        Risultato eseguita = PreparataEseguita(sql, valori);
+        const long n = eseguita.RigheToccate();
+        eseguita.Chiudi();
         return n;
     });
 }
@@ -384,9 +395,9 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
         const auto esegui = [&] {
             if (m_sqlite) return EseguiDiServizio(sql, valori);
             return Protetta(sql, [&](Punto punto) {
-                QSqlQuery& q = PreparataEseguita(sql, valori, punto);
-                const long n = long(q.numRowsAffected());
-                q.finish();
+                Risultato eseguita = PreparataEseguita(sql, valori, punto);
+                const long n = eseguita.RigheToccate();
+                eseguita.Chiudi();
                 return n;
             });
         };
@@ -411,12 +422,19 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
             return riga;
         }
         return Protetta(sql, [&](Punto punto) {
-            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
+            Risultato lette = PreparataEseguita(sql, valori, punto);
             QList<QVariant> riga;
-            if (q.next()) {
-                for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
+            try {
+                if (lette.Avanza()) {
+                    const int colonne = lette.Record().count();
+                    riga.reserve(colonne);
+                    for (int i = 0; i < colonne; ++i) riga.append(lette.Valore(i));
+                }
+            } catch (const ErroreRuntime&) {
+                lette.Chiudi();
+                throw;
             }
-            q.finish();
+            lette.Chiudi();
             return riga;
         });
     });
@@ -457,11 +475,10 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
             return righe;
         }
         return Protetta(sql, [&](Punto punto) {
-            QSqlQuery& q = PreparataEseguita(sql, valori, punto);
-            Risultato lette = LetturaDellaTenuta(q);
+            Risultato lette = PreparataEseguita(sql, valori, punto);
             QList<QList<QVariant>> righe;
             try {
-                const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(q.record(), sql, sql);
+                const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(lette.Record(), sql, sql);
                 const QList<ColonnaRs>& colonne = mappa->colonne;
                 while (righe.size() < massimo && lette.Avanza()) {
                     QList<QVariant>& riga = righe.emplace_back();
@@ -478,11 +495,19 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
     });
 }
 
-QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
+// A kept statement runs through Qt the first time, then on its handle
+// (EsecuzioneOdbc), with what Qt described of it, as long as its values bind
+// there.
+Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
     const QString& istruzione =
-        punto == Punto::Nessuno ? sql : SulServer(sql, valori.size(), punto == Punto::Rinnovato);
-    QSqlQuery& q = m_tenute.Preparata(TestoConPunto(istruzione, punto));
+        punto == Punto::Nessuno || ConBinari(valori) ? sql : SulServer(sql, valori.size(), punto == Punto::Rinnovato);
+    IstruzioniTenute::Tenuta& tenuta = m_tenute.Preparata(TestoConPunto(istruzione, punto));
+    if (tenuta.diretta && EsecuzioneOdbc::Legabili(valori)) {
+        tenuta.diretta->Esegui(valori, punto == Punto::Nuovo);
+        return Risultato(tenuta.diretta);
+    }
+    QSqlQuery& q = *tenuta.query;
     for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
     if (!q.exec()) {
         ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, FonteConnessione());
@@ -490,7 +515,8 @@ QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVaria
         throw errore;
     }
     AlRisultato(q, punto);
-    return q;
+    if (!tenuta.diretta) tenuta.diretta = EsecuzioneOdbc::Di(tenuta.query, m_dialetto);
+    return LetturaDellaTenuta(q);
 }
 
 // A statement with values that goes with commands of its savepoint runs as

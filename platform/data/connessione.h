@@ -194,7 +194,7 @@ private:
     long InSessione(Scrittura scrittura);
     // The statement kept prepared for `sql` (as TestoConPunto sends it), run
     // with `valori` bound; a failed run is raised, its statement finished.
-    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
+    Risultato PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
     // The statement to send for `sql`, with `valori` values, where it goes
     // with commands of its savepoint (connessione.cpp says why).
     QString SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto);

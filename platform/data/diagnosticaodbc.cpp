@@ -3,8 +3,10 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
+#include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
+#include <vector>
 
 DiagnosticaOdbc LeggiDiagnosticaOdbc(const QSqlQuery& query)
 {
@@ -33,4 +35,39 @@ DiagnosticaOdbc LeggiDiagnosticaOdbc(void* istruzione)
         diagnostica.testo = QString::fromUtf8(reinterpret_cast<const char*>(testo)).trimmed();
     }
     return diagnostica;
+}
+
+namespace {
+
+QString TestoRecord(SQLSMALLINT tipo, SQLHANDLE handle)
+{
+    QString testo;
+    if (!handle) return testo;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR stato[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER nativo = 0;
+        SQLSMALLINT lunghezza = 0;
+        SQLRETURN esito = SQLGetDiagRecW(tipo, handle, record, stato, &nativo, nullptr, 0, &lunghezza);
+        if (!SQL_SUCCEEDED(esito)) break;
+        std::vector<SQLWCHAR> messaggio(std::size_t(lunghezza) + 1, 0);
+        esito = SQLGetDiagRecW(tipo, handle, record, stato, &nativo, messaggio.data(), SQLSMALLINT(messaggio.size()),
+                               &lunghezza);
+        if (!SQL_SUCCEEDED(esito)) break;
+        const QString parte = QString::fromUtf16(reinterpret_cast<const char16_t*>(messaggio.data()),
+                                                 std::min<qsizetype>(lunghezza, qsizetype(messaggio.size()) - 1));
+        if (testo == parte) continue;
+        if (!testo.isEmpty()) testo += u' ';
+        testo += parte;
+    }
+    return testo;
+}
+
+}  // namespace
+
+QString TestoDiagnosticheOdbc(void* connessione, void* istruzione)
+{
+    QString testo = TestoRecord(SQL_HANDLE_DBC, connessione);
+    const QString dellIstruzione = TestoRecord(SQL_HANDLE_STMT, istruzione);
+    if (!testo.isEmpty() && !dellIstruzione.isEmpty()) testo += u' ';
+    return (testo + dellIstruzione).trimmed();
 }

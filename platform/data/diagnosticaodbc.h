@@ -16,3 +16,8 @@ struct DiagnosticaOdbc {
 DiagnosticaOdbc LeggiDiagnosticaOdbc(const QSqlQuery& query);
 // The same of an ODBC statement handle the data layer calls itself.
 DiagnosticaOdbc LeggiDiagnosticaOdbc(void* istruzione);
+// The text of every diagnostic record of the connection handle
+// `connessione` and then of its statement handle `istruzione`, as Qt's ODBC
+// driver words a statement's failure (records apart by a space, a record
+// equal to the one before it left out), without white space at its ends.
+QString TestoDiagnosticheOdbc(void* connessione, void* istruzione);

@@ -144,14 +144,18 @@ long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
 // Whether the driver finds the server connection of `driver` closed: a
 // statement that failed on it may report no SQLSTATE of its own for that
 // (a statement being prepared says "S1000").
+bool ConnessioneChiusa(SQLHANDLE connessione)
+{
+    SQLUINTEGER chiusa = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(connessione, SQL_ATTR_CONNECTION_DEAD, &chiusa, 0, nullptr))
+           && chiusa == SQL_CD_TRUE;
+}
+
 bool ConnessioneChiusa(const QSqlDriver* driver)
 {
     const QVariant handle = driver ? driver->handle() : QVariant();
     if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
-    SQLHANDLE connessione = *static_cast<const SQLHANDLE*>(handle.constData());
-    SQLUINTEGER chiusa = SQL_CD_FALSE;
-    return SQL_SUCCEEDED(SQLGetConnectAttr(connessione, SQL_ATTR_CONNECTION_DEAD, &chiusa, 0, nullptr))
-           && chiusa == SQL_CD_TRUE;
+    return ConnessioneChiusa(*static_cast<const SQLHANDLE*>(handle.constData()));
 }
 
 std::function<void(const ErroreRuntime&)>& AllaConnessioneChiusa()
@@ -184,6 +188,13 @@ ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const 
     const long numero = ConnessioneChiusa(query.driver()) ? ErroriDb::ConnessioneFallita
                                                           : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
     return ErroreServer(numero, dialetto, TestoErrore(errore), fonte);
+}
+
+ErroreRuntime ErroreIstruzioneOdbc(void* connessione, void* istruzione, Dialetto dialetto, const QString& fonte)
+{
+    const long numero = ConnessioneChiusa(connessione) ? ErroriDb::ConnessioneFallita
+                                                       : NumeroOdbc(LeggiDiagnosticaOdbc(istruzione), dialetto);
+    return ErroreServer(numero, dialetto, TestoDiagnosticheOdbc(connessione, istruzione), fonte);
 }
 
 ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte)

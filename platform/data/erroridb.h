@@ -40,6 +40,10 @@ constexpr long ProgrammaTerminato = 3295;
 
 // The error of a failed statement, numbered as the program compares it.
 ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte);
+// The error of a failed statement the data layer ran itself on the ODBC
+// statement handle `istruzione` of the connection handle `connessione`:
+// numbered and worded as ErroreIstruzione words the same failure of Qt's query.
+ErroreRuntime ErroreIstruzioneOdbc(void* connessione, void* istruzione, Dialetto dialetto, const QString& fonte);
 // The error of an ODBC statement the data layer called itself, from its diagnostic.
 ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte);
 // The error of a statement SQLite failed with that (extended) result code and message.

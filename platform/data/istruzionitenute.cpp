@@ -2,6 +2,7 @@
 
 #include "platform/data/catalogo.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/esecuzioneodbc.h"
 #include "platform/data/istruzionesqlite.h"
 
 namespace {
@@ -25,14 +26,14 @@ IstruzioniTenute::IstruzioniTenute(const QSqlDatabase& db, sqlite3* sqlite, Cata
 
 IstruzioniTenute::~IstruzioniTenute() = default;
 
-QSqlQuery& IstruzioniTenute::Preparata(const QString& sql)
+IstruzioniTenute::Tenuta& IstruzioniTenute::Preparata(const QString& sql)
 {
     auto trovata = m_preparate.find(sql);
-    if (trovata != m_preparate.end()) return **trovata;
+    if (trovata != m_preparate.end()) return *trovata;
     if (m_preparate.size() >= MassimoTenute) m_preparate.clear();
     auto q = NuovaQuery(m_db);
     if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, QStringLiteral("DbAzienda"));
-    return **m_preparate.insert(sql, q);
+    return *m_preparate.insert(sql, Tenuta{q, nullptr});
 }
 
 std::shared_ptr<IstruzioneSqlite> IstruzioniTenute::Nativa(const QString& sql, bool provaSoltanto, bool* tenuta)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Catalogo;
+class EsecuzioneOdbc;
 class IstruzioneSqlite;
 struct sqlite3;
 
@@ -38,8 +39,14 @@ public:
     IstruzioniTenute(const IstruzioniTenute&) = delete;
     IstruzioniTenute& operator=(const IstruzioniTenute&) = delete;
 
-    // The query kept prepared for `sql`; raises the driver's error when it cannot be prepared.
-    QSqlQuery& Preparata(const QString& sql);
+    // A statement kept prepared by Qt's driver; once Qt's ODBC driver ran
+    // it, also the way to run it again straight on its handle.
+    struct Tenuta {
+        std::shared_ptr<QSqlQuery> query;
+        std::shared_ptr<EsecuzioneOdbc> diretta;
+    };
+    // The statement kept prepared for `sql`; raises the driver's error when it cannot be prepared.
+    Tenuta& Preparata(const QString& sql);
     // The kept SQLite statement of that text, ready to run (a new one, not
     // kept, when the kept one is still being read; `tenuta` tells which).
     // Where SQLite cannot prepare it: with `provaSoltanto` null, the text
@@ -57,7 +64,7 @@ private:
     sqlite3* m_sqlite;
     Catalogo& m_catalogo;
     Dialetto m_dialetto;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QHash<QString, Tenuta> m_preparate;
     QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;
     QSet<QString> m_nonPreparabili;
     struct MappaNota {

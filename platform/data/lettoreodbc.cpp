@@ -27,8 +27,9 @@ QString FonteLettoreOdbc()
     return QStringLiteral("DbAzienda");
 }
 
-// Whether the query's driver reads the columns of a row in any order.
-bool InOgniOrdine(const QSqlQuery& query)
+}  // namespace
+
+bool LettoreOdbc::InOgniOrdine(const QSqlQuery& query)
 {
     const QSqlDriver* driver = query.driver();
     const QVariant handle = driver ? driver->handle() : QVariant();
@@ -39,19 +40,9 @@ bool InOgniOrdine(const QSqlQuery& query)
     return SQL_SUCCEEDED(esito) && (estensioni & SQL_GD_ANY_ORDER) != 0;
 }
 
-}  // namespace
-
-std::unique_ptr<LettoreOdbc> LettoreOdbc::Di(const QSqlQuery& query, Dialetto dialetto)
+LettoreOdbc::Forme LettoreOdbc::FormeDi(const QSqlRecord& record)
 {
-    const QSqlResult* risultato = query.result();
-    if (!risultato || !query.isSelect()) return nullptr;
-    const QVariant handle = risultato->handle();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
-    SQLHANDLE istruzione = *static_cast<const SQLHANDLE*>(handle.constData());
-    if (!istruzione) return nullptr;
-    // The types Qt's driver gave the columns decide how each is read, as it reads them.
-    const QSqlRecord record = query.record();
-    std::vector<Forma> forme;
+    Forme forme;
     forme.reserve(std::size_t(record.count()));
     for (int i = 0; i < record.count(); ++i) {
         switch (record.field(i).metaType().id()) {
@@ -70,10 +61,27 @@ std::unique_ptr<LettoreOdbc> LettoreOdbc::Di(const QSqlQuery& query, Dialetto di
         default: forme.push_back(Forma::Numero); break;
         }
     }
-    return std::unique_ptr<LettoreOdbc>(new LettoreOdbc(istruzione, std::move(forme), InOgniOrdine(query), dialetto));
+    return forme;
 }
 
-LettoreOdbc::LettoreOdbc(void* istruzione, std::vector<Forma> forme, bool inOgniOrdine, Dialetto dialetto)
+std::unique_ptr<LettoreOdbc> LettoreOdbc::Di(const QSqlQuery& query, Dialetto dialetto)
+{
+    const QSqlResult* risultato = query.result();
+    if (!risultato || !query.isSelect()) return nullptr;
+    const QVariant handle = risultato->handle();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
+    SQLHANDLE istruzione = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (!istruzione) return nullptr;
+    // The types Qt's driver gave the columns decide how each is read, as it reads them.
+    return Su(istruzione, FormeDi(query.record()), InOgniOrdine(query), dialetto);
+}
+
+std::unique_ptr<LettoreOdbc> LettoreOdbc::Su(void* istruzione, Forme forme, bool inOgniOrdine, Dialetto dialetto)
+{
+    return std::unique_ptr<LettoreOdbc>(new LettoreOdbc(istruzione, std::move(forme), inOgniOrdine, dialetto));
+}
+
+LettoreOdbc::LettoreOdbc(void* istruzione, Forme forme, bool inOgniOrdine, Dialetto dialetto)
     : m_istruzione(istruzione),
       m_forme(std::move(forme)),
       m_dialetto(dialetto),

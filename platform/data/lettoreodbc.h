@@ -9,6 +9,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QSqlRecord;
 
 // The rows of a query Qt's ODBC driver ran, read straight from its statement
 // handle. Qt's driver asks every text and number for its length with an empty
@@ -25,9 +26,20 @@ class QSqlQuery;
 // it read too.
 class LettoreOdbc {
 public:
+    // How a column is read, from the type Qt's driver gives it.
+    enum class Forma { Intero, InteroSenzaSegno, Lungo, LungoSenzaSegno, Numero, Testo, Data, Ora, DataOra, Binario };
+    using Forme = std::vector<Forma>;
+
     // The reader of a SELECT run by Qt's ODBC driver and not yet read; null
     // for a query of another driver.
     static std::unique_ptr<LettoreOdbc> Di(const QSqlQuery& query, Dialetto dialetto);
+    // The reader of the rows of the statement handle `istruzione`, not yet
+    // read, whose columns are read as `forme` say.
+    static std::unique_ptr<LettoreOdbc> Su(void* istruzione, Forme forme, bool inOgniOrdine, Dialetto dialetto);
+    // How each column `record` describes is read.
+    static Forme FormeDi(const QSqlRecord& record);
+    // Whether the driver of `query` reads the columns of a row in any order.
+    static bool InOgniOrdine(const QSqlQuery& query);
     ~LettoreOdbc();
     LettoreOdbc(const LettoreOdbc&) = delete;
     LettoreOdbc& operator=(const LettoreOdbc&) = delete;
@@ -40,9 +52,7 @@ public:
     QVariant Valore(int indice);
 
 private:
-    enum class Forma { Intero, InteroSenzaSegno, Lungo, LungoSenzaSegno, Numero, Testo, Data, Ora, DataOra, Binario };
-
-    LettoreOdbc(void* istruzione, std::vector<Forma> forme, bool inOgniOrdine, Dialetto dialetto);
+    LettoreOdbc(void* istruzione, Forme forme, bool inOgniOrdine, Dialetto dialetto);
     QVariant Leggi(int indice);
     QVariant Testo(int colonna);
     QVariant Numero(int colonna);
@@ -53,7 +63,7 @@ private:
     void Verifica(short esito) const;
 
     void* m_istruzione;
-    std::vector<Forma> m_forme;
+    Forme m_forme;
     Dialetto m_dialetto;
     bool m_inOgniOrdine;
     std::vector<QVariant> m_valori;  // the columns of the current row read so far

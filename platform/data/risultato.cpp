@@ -1,6 +1,7 @@
 #include "platform/data/risultato.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/esecuzioneodbc.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/lettoreodbc.h"
 
@@ -13,6 +14,11 @@ Risultato::Risultato(std::shared_ptr<QSqlQuery> query, Dialetto dialetto)
 }
 
 Risultato::Risultato(std::shared_ptr<IstruzioneSqlite> istruzione) : m_istruzione(std::move(istruzione)) {}
+
+Risultato::Risultato(std::shared_ptr<EsecuzioneOdbc> esecuzione)
+    : m_odbc(esecuzione->Lettore()), m_esecuzione(std::move(esecuzione))
+{
+}
 
 bool Risultato::Avanza()
 {
@@ -40,12 +46,14 @@ QVariant Risultato::Letto(int indice, Lettura modo) const
 QSqlRecord Risultato::Record() const
 {
     if (m_istruzione) return m_istruzione->Record();
+    if (m_esecuzione) return m_esecuzione->Record();
     return m_query ? m_query->record() : QSqlRecord();
 }
 
 long Risultato::RigheToccate() const
 {
     if (m_istruzione) return m_istruzione->RigheToccate();
+    if (m_esecuzione) return m_esecuzione->RigheToccate();
     return m_query ? long(m_query->numRowsAffected()) : 0;
 }
 
@@ -54,5 +62,6 @@ void Risultato::Chiudi()
     if (m_istruzione) m_istruzione->Chiudi();
     // The reader goes before the statement it reads from is closed.
     m_odbc.reset();
+    if (m_esecuzione) m_esecuzione->Chiudi();
     if (m_query) m_query->finish();
 }
