@@ -72,7 +72,12 @@
 // (15.4 ms per 200 invoices) and read character by character by the ODBC
 // driver; bound, they are 2 statements kept prepared (0.7 ms), and the
 // client's share of them falls from 1.25 to 0.77 million instructions an
-// invoice.
+// invoice. Qt's ODBC driver bound every value into buffers made anew and
+// described every column again at each run of a kept statement, and made
+// and freed a statement handle for every transaction command: with kept
+// statements run again on their own handle and the commands on one kept
+// for them, the client executes 10.1 million instructions an invoice
+// instead of 11.5, with the same statements and round trips.
 //
 //   bench_lanciacontab [invoices=20000]
 

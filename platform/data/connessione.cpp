@@ -1,6 +1,7 @@
 #include "platform/data/connessione.h"
 
 #include "platform/data/attesaoccupato.h"
+#include "platform/data/comandiodbc.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/esecuzioneodbc.h"
 #include "platform/data/fileaperto.h"
@@ -478,7 +479,13 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
             Risultato lette = PreparataEseguita(sql, valori, punto);
             QList<QList<QVariant>> righe;
             try {
-                const std::shared_ptr<const MappaColonne> mappa = m_tenute.Mappa(lette.Record(), sql, sql);
+                std::shared_ptr<const MappaColonne> mappa;
+                if (EsecuzioneOdbc* esecuzione = lette.Esecuzione()) {
+                    if (!esecuzione->mappa) esecuzione->mappa = m_tenute.Mappa(esecuzione->Record(), sql, sql);
+                    mappa = esecuzione->mappa;
+                } else {
+                    mappa = m_tenute.Mappa(lette.Record(), sql, sql);
+                }
                 const QList<ColonnaRs>& colonne = mappa->colonne;
                 while (righe.size() < massimo && lette.Avanza()) {
                     QList<QVariant>& riga = righe.emplace_back();
@@ -562,6 +569,7 @@ void Connessione::Comando(const QString& sql)
         istruzione->Chiudi();
         return;
     }
+    if (ComandiOdbc* comandi = m_tenute.Comandi()) return comandi->Esegui(sql);
     QSqlQuery q(m_db);
     if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, FonteConnessione());
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class MappaColonne;
 class QSqlQuery;
 
 // A statement Qt's ODBC driver prepared and ran once, run again straight on
@@ -45,6 +46,10 @@ public:
     long RigheToccate() const;
     // Ends the run's rows.
     void Chiudi();
+
+    // The column map of the statement's rows, kept with it by the
+    // connection once built (its columns do not change).
+    std::shared_ptr<const MappaColonne> mappa;
 
 private:
     struct Valore {

@@ -1,6 +1,7 @@
 #include "platform/data/istruzionitenute.h"
 
 #include "platform/data/catalogo.h"
+#include "platform/data/comandiodbc.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/esecuzioneodbc.h"
 #include "platform/data/istruzionesqlite.h"
@@ -71,8 +72,19 @@ std::shared_ptr<const MappaColonne> IstruzioniTenute::Mappa(const QSqlRecord& re
     return mappa;
 }
 
+ComandiOdbc* IstruzioniTenute::Comandi()
+{
+    if (!m_comandi && !m_senzaComandi) {
+        m_comandi = ComandiOdbc::Di(m_db, m_dialetto);
+        m_senzaComandi = !m_comandi;
+    }
+    return m_comandi.get();
+}
+
 void IstruzioniTenute::Svuota()
 {
+    m_comandi.reset();
+    m_senzaComandi = false;
     m_preparate.clear();
     m_native.clear();
     m_nonPreparabili.clear();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Catalogo;
+class ComandiOdbc;
 class EsecuzioneOdbc;
 class IstruzioneSqlite;
 struct sqlite3;
@@ -56,6 +57,9 @@ public:
     // columns `record` describes: the one kept for the shape when its
     // columns are the same, else a new one, kept.
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
+    // The handle for transaction commands on Qt's ODBC driver (made the
+    // first time); null on another driver.
+    ComandiOdbc* Comandi();
     // Forgets every statement and map: the schema changed.
     void Svuota();
 
@@ -72,4 +76,6 @@ private:
         std::shared_ptr<const MappaColonne> mappa;
     };
     QHash<QString, MappaNota> m_mappe;
+    std::unique_ptr<ComandiOdbc> m_comandi;
+    bool m_senzaComandi = false;  // the driver has no handle for them
 };

@@ -37,6 +37,8 @@ public:
     // The records the statement changed.
     long RigheToccate() const;
     void Chiudi();
+    // The kept ODBC statement the rows come from, where they come from one.
+    EsecuzioneOdbc* Esecuzione() const { return m_esecuzione.get(); }
 
 private:
     std::shared_ptr<QSqlQuery> m_query;
