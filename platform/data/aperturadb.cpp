@@ -3,6 +3,7 @@
 #include "platform/data/attesaoccupato.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/fileaperto.h"
+#include "platform/data/handleodbc.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/registroodbc.h"
@@ -154,9 +155,8 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
 
 Dialetto DialettoOdbc(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return Dialetto::SqlServer;
-    SQLHANDLE connessione = *static_cast<const SQLHANDLE*>(handle.constData());
+    void* connessione = HandleOdbc(db.driver()->handle());
+    if (!connessione) return Dialetto::SqlServer;
     SQLCHAR prodotto[128] = {};
     SQLSMALLINT lunghezza = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoA(connessione, SQL_DBMS_NAME, prodotto, sizeof prodotto, &lunghezza))) {

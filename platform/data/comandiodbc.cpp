@@ -1,6 +1,7 @@
 #include "platform/data/comandiodbc.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/handleodbc.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -13,9 +14,7 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide c
 std::unique_ptr<ComandiOdbc> ComandiOdbc::Di(const QSqlDatabase& db, Dialetto dialetto)
 {
     const QSqlDriver* driver = db.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
-    SQLHANDLE connessione = *static_cast<const SQLHANDLE*>(handle.constData());
+    void* connessione = driver ? HandleOdbc(driver->handle()) : nullptr;
     SQLHANDLE istruzione = nullptr;
     if (!connessione || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connessione, &istruzione))) return nullptr;
     return std::unique_ptr<ComandiOdbc>(new ComandiOdbc(connessione, istruzione, dialetto));

@@ -507,8 +507,7 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
 // there.
 Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
-    const QString& istruzione =
-        punto == Punto::Nessuno || ConBinari(valori) ? sql : SulServer(sql, valori.size(), punto == Punto::Rinnovato);
+    const QString& istruzione = punto == Punto::Nessuno ? sql : SulServer(sql, valori, punto == Punto::Rinnovato);
     IstruzioniTenute::Tenuta& tenuta = m_tenute.Preparata(TestoConPunto(istruzione, punto));
     if (tenuta.diretta && EsecuzioneOdbc::Legabili(valori)) {
         tenuta.diretta->Esegui(valori, punto == Punto::Nuovo);
@@ -532,15 +531,16 @@ Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVarian
 // it sends, a short EXECUTE. The text is prepared on its own the first time
 // it goes after the savepoint there (`dopoIlPunto`), made after the last
 // change, which takes back a refusal (a value whose type the server cannot
-// tell from the text); a refused text goes as it is from then on.
-QString Connessione::SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto)
+// tell from the text); a refused text goes as it is from then on. A run
+// with a binary value goes as it is too (ConBinari).
+QString Connessione::SulServer(const QString& sql, const QList<QVariant>& valori, bool dopoIlPunto)
 {
-    if (valori == 0) return sql;
+    if (valori.isEmpty() || ConBinari(valori)) return sql;
     std::optional<QString> esecuzione = m_sulServer.Esecuzione(sql);
     if (!esecuzione) {
         if (!dopoIlPunto) return sql;
         const std::optional<SegnapostiNumerati> numerati = NumeraSegnaposti(sql);
-        if (!numerati || numerati->quanti != valori) {
+        if (!numerati || numerati->quanti != valori.size()) {
             m_sulServer.Rifiutata(sql);
             return sql;
         }

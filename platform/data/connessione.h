@@ -195,9 +195,9 @@ private:
     // The statement kept prepared for `sql` (as TestoConPunto sends it), run
     // with `valori` bound; a failed run is raised, its statement finished.
     Risultato PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
-    // The statement to send for `sql`, with `valori` values, where it goes
+    // The statement to send for `sql`, run with `valori`, where it goes
     // with commands of its savepoint (connessione.cpp says why).
-    QString SulServer(const QString& sql, qsizetype valori, bool dopoIlPunto);
+    QString SulServer(const QString& sql, const QList<QVariant>& valori, bool dopoIlPunto);
     // The rows of the kept statement `q`, just run; Chiudi finishes it.
     Risultato LetturaDellaTenuta(QSqlQuery& q) const;
     // The first `massimo` rows of LeggiRigheLette.

@@ -1,5 +1,7 @@
 #include "platform/data/diagnosticaodbc.h"
 
+#include "platform/data/handleodbc.h"
+
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
@@ -14,9 +16,9 @@ DiagnosticaOdbc LeggiDiagnosticaOdbc(const QSqlQuery& query)
     if (!risultato) return {};
     // The ODBC driver hands out its statement handle; its diagnostic records
     // stay readable until the next call on that handle.
-    const QVariant handle = risultato->handle();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return {};
-    return LeggiDiagnosticaOdbc(*static_cast<const SQLHANDLE*>(handle.constData()));
+    void* istruzione = HandleOdbc(risultato->handle());
+    if (!istruzione) return {};
+    return LeggiDiagnosticaOdbc(istruzione);
 }
 
 DiagnosticaOdbc LeggiDiagnosticaOdbc(void* istruzione)

@@ -1,6 +1,7 @@
 #include "platform/data/erroridb.h"
 
 #include "platform/data/diagnosticaodbc.h"
+#include "platform/data/handleodbc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,9 +154,8 @@ bool ConnessioneChiusa(SQLHANDLE connessione)
 
 bool ConnessioneChiusa(const QSqlDriver* driver)
 {
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
-    return ConnessioneChiusa(*static_cast<const SQLHANDLE*>(handle.constData()));
+    void* connessione = driver ? HandleOdbc(driver->handle()) : nullptr;
+    return connessione && ConnessioneChiusa(connessione);
 }
 
 std::function<void(const ErroreRuntime&)>& AllaConnessioneChiusa()

@@ -1,6 +1,7 @@
 #include "platform/data/esecuzioneodbc.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/handleodbc.h"
 #include "platform/util/valori.h"
 
 #include <QDate>
@@ -18,12 +19,8 @@ std::unique_ptr<EsecuzioneOdbc> EsecuzioneOdbc::Di(std::shared_ptr<QSqlQuery> qu
     const QSqlResult* risultato = query->result();
     const QSqlDriver* driver = query->driver();
     if (!risultato || !driver) return nullptr;
-    const auto handle = [](const QVariant& h) -> SQLHANDLE {
-        if (!h.isValid() || h.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
-        return *static_cast<const SQLHANDLE*>(h.constData());
-    };
-    SQLHANDLE istruzione = handle(risultato->handle());
-    SQLHANDLE connessione = handle(driver->handle());
+    void* istruzione = HandleOdbc(risultato->handle());
+    void* connessione = HandleOdbc(driver->handle());
     if (!istruzione || !connessione) return nullptr;
     const bool unicode = driver->hasFeature(QSqlDriver::Unicode);
     return std::unique_ptr<EsecuzioneOdbc>(

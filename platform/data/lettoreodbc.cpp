@@ -2,6 +2,7 @@
 
 #include "platform/data/diagnosticaodbc.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/handleodbc.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,11 +33,10 @@ QString FonteLettoreOdbc()
 bool LettoreOdbc::InOgniOrdine(const QSqlQuery& query)
 {
     const QSqlDriver* driver = query.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+    void* connessione = driver ? HandleOdbc(driver->handle()) : nullptr;
+    if (!connessione) return false;
     SQLUINTEGER estensioni = 0;
-    const SQLRETURN esito = SQLGetInfo(*static_cast<const SQLHANDLE*>(handle.constData()), SQL_GETDATA_EXTENSIONS,
-                                       &estensioni, sizeof estensioni, nullptr);
+    const SQLRETURN esito = SQLGetInfo(connessione, SQL_GETDATA_EXTENSIONS, &estensioni, sizeof estensioni, nullptr);
     return SQL_SUCCEEDED(esito) && (estensioni & SQL_GD_ANY_ORDER) != 0;
 }
 
@@ -68,9 +68,7 @@ std::unique_ptr<LettoreOdbc> LettoreOdbc::Di(const QSqlQuery& query, Dialetto di
 {
     const QSqlResult* risultato = query.result();
     if (!risultato || !query.isSelect()) return nullptr;
-    const QVariant handle = risultato->handle();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
-    SQLHANDLE istruzione = *static_cast<const SQLHANDLE*>(handle.constData());
+    void* istruzione = HandleOdbc(risultato->handle());
     if (!istruzione) return nullptr;
     // The types Qt's driver gave the columns decide how each is read, as it reads them.
     return Su(istruzione, FormeDi(query.record()), InOgniOrdine(query), dialetto);
