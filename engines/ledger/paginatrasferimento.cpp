@@ -6,12 +6,14 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QStringList>
+#include <iterator>
 
 namespace {
 
-// The header's columns the transfer reads: its key and the registration's
-// identity (the claim), its causal and date (lookup and progressives), what
-// the open items take, and the cash-basis flag that marks an invoice's main
+// The header's columns the transfer reads: its key (Anno, NumReg, first:
+// the page reads the others once a header) and the registration's identity
+// (the claim), its causal and date (lookup and progressives), what the open
+// items take, and the cash-basis flag that marks an invoice's main
 // registration.
 constexpr const char* ColonneTestata[] = {"Anno",    "NumReg",   "Causale",   "PreDoc",    "NumDoc",
                                           "PreProt", "NumProt",  "AnnoFat",   "NumRifFat", "DataReg",
@@ -82,8 +84,10 @@ bool PaginaTrasferimento::Leggi(std::optional<long> dopo)
     if (m_a.plNumRegA > 0) valori << static_cast<qlonglong>(m_a.plNumRegA);
     if (dopo) valori << static_cast<qlonglong>(*dopo);
     m_registrazioni.clear();
+    // The header's columns come with each of its rows: read on its first.
+    const ColonneDellaChiave testata{2, int(std::size(ColonneTestata))};
     for (QList<QVariant>& valoriRiga :
-         m_contesto.db->LeggiRigheLette(m_contesto.connessione, Sql(dopo.has_value()), valori)) {
+         m_contesto.db->LeggiRigheLette(m_contesto.connessione, Sql(dopo.has_value()), valori, testata)) {
         RigaSorgente riga(m_colonne, std::move(valoriRiga));
         const int anno = UtilComuni::ConvIntero(riga.Value(QStringLiteral("Anno")));
         const long numReg = UtilComuni::ConvNumero(riga.Value(QStringLiteral("NumReg")));

@@ -447,12 +447,14 @@ QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVar
     return righe.isEmpty() ? QList<QVariant>() : std::move(righe.first());
 }
 
-QList<QList<QVariant>> Connessione::LeggiRigheLette(const QString& sql, const QList<QVariant>& valori)
+QList<QList<QVariant>> Connessione::LeggiRigheLette(const QString& sql, const QList<QVariant>& valori,
+                                                    ColonneDellaChiave dellaChiave)
 {
-    return RigheLette(sql, valori, std::numeric_limits<qsizetype>::max());
+    return RigheLette(sql, valori, std::numeric_limits<qsizetype>::max(), dellaChiave);
 }
 
-QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo)
+QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo,
+                                               ColonneDellaChiave dellaChiave)
 {
     return Sorvegliata([&] {
         if (m_sqlite) {
@@ -464,9 +466,8 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
                     istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
                 const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
                 while (righe.size() < massimo && istruzione->Avanza()) {
-                    QList<QVariant>& riga = righe.emplace_back();
-                    riga.reserve(colonne.size());
-                    for (int i = 0; i < colonne.size(); ++i) riga.append(istruzione->Letto(i, colonne[i].lettura));
+                    righe.append(dellaChiave.Riga(colonne.size(), righe.isEmpty() ? nullptr : &righe.constLast(),
+                                                  [&](int i) { return istruzione->Letto(i, colonne[i].lettura); }));
                 }
             } catch (const ErroreRuntime&) {
                 istruzione->Chiudi();
@@ -488,9 +489,8 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
                 }
                 const QList<ColonnaRs>& colonne = mappa->colonne;
                 while (righe.size() < massimo && lette.Avanza()) {
-                    QList<QVariant>& riga = righe.emplace_back();
-                    riga.reserve(colonne.size());
-                    for (int i = 0; i < colonne.size(); ++i) riga.append(lette.Letto(i, colonne[i].lettura));
+                    righe.append(dellaChiave.Riga(colonne.size(), righe.isEmpty() ? nullptr : &righe.constLast(),
+                                                  [&](int i) { return lette.Letto(i, colonne[i].lettura); }));
                 }
             } catch (const ErroreRuntime&) {
                 lette.Chiudi();

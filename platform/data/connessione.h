@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/catalogo.h"
+#include "platform/data/colonnedellachiave.h"
 #include "platform/data/istruzionitenute.h"
 #include "platform/data/mappacolonne.h"
 #include "platform/data/preparatesulserver.h"
@@ -133,8 +134,11 @@ public:
     // MappaColonne): the column map of the text is kept with the statement
     // until the schema changes or the connection closes.
     QList<QVariant> LeggiRigaLetta(const QString& sql, const QList<QVariant>& valori);
-    // Every row of the SELECT, each read as LeggiRigaLetta reads its one row.
-    QList<QList<QVariant>> LeggiRigheLette(const QString& sql, const QList<QVariant>& valori);
+    // Every row of the SELECT, each read as LeggiRigaLetta reads its one row;
+    // the columns `dellaChiave` names are read once for each run of rows with
+    // the same key.
+    QList<QList<QVariant>> LeggiRigheLette(const QString& sql, const QList<QVariant>& valori,
+                                           ColonneDellaChiave dellaChiave = {});
 
     // Durable commits, for the work a file renamed or a report depends on.
     // From IniziaDurevole to the matching FineDurevole (they nest), what the
@@ -201,7 +205,8 @@ private:
     // The rows of the kept statement `q`, just run; Chiudi finishes it.
     Risultato LetturaDellaTenuta(QSqlQuery& q) const;
     // The first `massimo` rows of LeggiRigheLette.
-    QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo);
+    QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo,
+                                      ColonneDellaChiave dellaChiave = {});
     // What running a statement tells besides its rows.
     struct Esecuzione {
         QString chiave;                            // the key of its shape

@@ -209,9 +209,9 @@ QList<QVariant> DbAzienda::LeggiRigaLetta(const QString& conn, const QString& sq
 }
 
 QList<QList<QVariant>> DbAzienda::LeggiRigheLette(const QString& conn, const QString& sql,
-                                                  const QList<QVariant>& valori)
+                                                  const QList<QVariant>& valori, ColonneDellaChiave dellaChiave)
 {
-    return ConnessioneDi(conn)->LeggiRigheLette(sql, valori);
+    return ConnessioneDi(conn)->LeggiRigheLette(sql, valori, dellaChiave);
 }
 
 Dialetto DbAzienda::DialettoConn(const QString& conn) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/colonnedellachiave.h"
 #include "platform/data/sessioneazienda.h"
 #include "platform/util/dialetto.h"
 
@@ -111,8 +112,11 @@ public:
     // statement changes the schema or the connection closes.
     QList<QVariant> LeggiRigaLetta(const QString& conn, const QString& sql, const QList<QVariant>& valori);
     // Every row of the SELECT, each read as LeggiRigaLetta reads its one row:
-    // for a query of few rows, run often.
-    QList<QList<QVariant>> LeggiRigheLette(const QString& conn, const QString& sql, const QList<QVariant>& valori);
+    // for a query of few rows, run often. The columns `dellaChiave` names (a
+    // header's, joined to its rows) are read once for each run of rows with
+    // the same key, and repeated on the others.
+    QList<QList<QVariant>> LeggiRigheLette(const QString& conn, const QString& sql, const QList<QVariant>& valori,
+                                           ColonneDellaChiave dellaChiave = {});
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;

@@ -106,4 +106,45 @@ TEST_P(RigaLetta, TutteLeRigheComeLeDaIlCursoreInOrdine)
     }
 }
 
+// A header's columns joined to each of its rows are read on its first row
+// and repeated on the others: the rows are those read column by column,
+// whether the key goes on, changes in one part only, or is Null (the rows of
+// two headers without any, which share no key).
+TEST_P(RigaLetta, LeColonneDellaChiaveComeLetteRigaPerRiga)
+{
+    Prova().Applica(QStringLiteral(
+        "INSERT INTO Testa (Anno, NumRif, Tipo, Cliente, Note, DataDoc, Totale) VALUES (2024, 3, 'F', 'C3', 'l''altra',"
+        " '2024-02-29', -7.5);"
+        "INSERT INTO Testa (Anno, NumRif, Tipo, Cliente, Note) VALUES (2025, 3, 'F', 'C4', 'testa è nuova');"
+        "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note) VALUES (2025, 3, 1, 'A3', 'riga 3');"
+        "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note) VALUES (2025, 3, 4, 'A4', 'riga 4')"));
+    const QString join = QStringLiteral(
+        " From Testa t Left Join Righe r On r.Anno = t.Anno And r.NumRif = t.NumRif Where t.Anno >= ?"
+        " Order By t.Anno, t.NumRif, r.RigDet");
+    const struct {
+        const char* nome;
+        QString sql;
+        qsizetype righe;
+    } casi[] = {
+        {"chiave della testata",
+         QStringLiteral("Select t.Anno, t.NumRif, t.Cliente, t.Note, t.DataDoc, t.Totale, r.RigDet, r.Note") + join, 6},
+        {"chiave delle righe, Null senza righe",
+         QStringLiteral("Select r.Anno, r.NumRif, t.Cliente, t.Note, t.DataDoc, t.Totale, t.NumRif") + join, 6},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QList<QList<QVariant>> attese = Db().LeggiRigheLette(Conn(), caso.sql, {2024});
+        const QList<QList<QVariant>> lette = Db().LeggiRigheLette(Conn(), caso.sql, {2024}, ColonneDellaChiave{2, 6});
+        ASSERT_EQ(attese.size(), caso.righe);
+        ASSERT_EQ(lette.size(), attese.size());
+        for (qsizetype riga = 0; riga < lette.size(); ++riga) {
+            ASSERT_EQ(lette[riga].size(), attese[riga].size()) << riga;
+            for (qsizetype i = 0; i < lette[riga].size(); ++i) {
+                EXPECT_EQ(lette[riga][i].isValid(), attese[riga][i].isValid()) << riga << ", " << i;
+                EXPECT_EQ(lette[riga][i], attese[riga][i]) << riga << ", " << i;
+            }
+        }
+    }
+}
+
 ISTANZIA_SU_MOTORE(RigaLetta);
