@@ -316,9 +316,22 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione, Punto 
         if (tenuta) esecuzione.tenuta = istruzione;
         return Risultato(istruzione);
     }
+    // A query of a shape already run goes on the handle it ran on, whose
+    // columns Qt's driver described then: it describes them at every run.
+    const bool query = separati.separati && separati.primaParola == QLatin1String("SELECT");
+    if (std::shared_ptr<EsecuzioneOdbc> testuale = query ? m_tenute.Testuale(esecuzione.chiave) : nullptr) {
+        testuale->EseguiTesto(TestoConPunto(sql, punto), punto == Punto::Nuovo);
+        return Risultato(std::move(testuale));
+    }
     auto q = NuovaQuery(m_db);
     if (!q->exec(TestoConPunto(sql, punto))) throw ErroreIstruzione(*q, m_dialetto, FonteConnessione());
     AlRisultato(*q, punto);
+    if (query && q->isSelect()) {
+        if (std::shared_ptr<EsecuzioneOdbc> testuale = EsecuzioneOdbc::Di(q, m_dialetto)) {
+            m_tenute.TieniTestuale(esecuzione.chiave, testuale);
+            return Risultato(std::move(testuale));
+        }
+    }
     return Risultato(q, m_dialetto);
 }
 

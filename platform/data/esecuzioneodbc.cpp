@@ -70,7 +70,19 @@ void EsecuzioneOdbc::Esegui(const QList<QVariant>& valori, bool dopoUnComando)
 {
     m_valori.resize(std::size_t(valori.size()));
     for (qsizetype i = 0; i < valori.size(); ++i) Lega(int(i), valori[i]);
-    const SQLRETURN esito = SQLExecute(m_istruzione);
+    Eseguita(SQLExecute(m_istruzione), dopoUnComando);
+}
+
+void EsecuzioneOdbc::EseguiTesto(const QString& sql, bool dopoUnComando)
+{
+    Eseguita(SQLExecDirectW(m_istruzione, reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(sql.utf16())),
+                            SQLINTEGER(sql.size())),
+             dopoUnComando);
+}
+
+void EsecuzioneOdbc::Eseguita(short esito, bool dopoUnComando)
+{
+    m_inLettura = true;
     if (!SQL_SUCCEEDED(esito) && esito != SQL_NO_DATA) Fallita();
     if (dopoUnComando && !SQL_SUCCEEDED(SQLMoreResults(m_istruzione))) Fallita();
     SQLSMALLINT colonne = 0;
@@ -181,6 +193,7 @@ long EsecuzioneOdbc::RigheToccate() const
 void EsecuzioneOdbc::Chiudi()
 {
     SQLFreeStmt(m_istruzione, SQL_CLOSE);
+    m_inLettura = false;
 }
 
 void EsecuzioneOdbc::Fallita()

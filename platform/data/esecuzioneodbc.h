@@ -20,7 +20,9 @@ class QSqlQuery;
 // here the values are bound with the same ODBC types Qt's driver gives them,
 // into buffers the statement keeps, and the columns Qt described at the
 // first run serve every later one (the schema does not change under a kept
-// statement: the connection forgets them when it changes it).
+// statement: the connection forgets them when it changes it). The same
+// handle runs the next text of a query written with its values whose
+// columns are those of the first (EseguiTesto).
 class EsecuzioneOdbc {
 public:
     // For `query`, prepared and just run by Qt's ODBC driver, described as
@@ -39,6 +41,12 @@ public:
     // with a command whose result comes first and is passed over. A failure
     // raises the driver's diagnostic, the statement closed.
     void Esegui(const QList<QVariant>& valori, bool dopoUnComando);
+    // Runs the text `sql` in place of the statement, as Esegui runs it: for
+    // a query whose text differs from the first one's only in values that do
+    // not change its columns.
+    void EseguiTesto(const QString& sql, bool dopoUnComando);
+    // Whether the rows of the last run are still being read (not yet Chiudi).
+    bool InLettura() const { return m_inLettura; }
     // The columns of the result, as Qt described them.
     const QSqlRecord& Record() const { return m_record; }
     // The reader of the rows of the run; null where the statement gives none.
@@ -73,6 +81,9 @@ private:
     EsecuzioneOdbc(std::shared_ptr<QSqlQuery> query, void* connessione, void* istruzione, bool unicode,
                    Dialetto dialetto);
     void Lega(int indice, const QVariant& valore);
+    // Past the run's call that returned `esito`: to the statement's own
+    // result, whose columns must be the described ones.
+    void Eseguita(short esito, bool dopoUnComando);
     // Raises the driver's diagnostic of the failed call, the statement closed.
     [[noreturn]] void Fallita();
 
@@ -85,4 +96,5 @@ private:
     bool m_inOgniOrdine;
     Dialetto m_dialetto;
     std::vector<Valore> m_valori;
+    bool m_inLettura = true;  // Qt's driver has just run it
 };

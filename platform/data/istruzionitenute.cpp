@@ -72,6 +72,19 @@ std::shared_ptr<const MappaColonne> IstruzioniTenute::Mappa(const QSqlRecord& re
     return mappa;
 }
 
+std::shared_ptr<EsecuzioneOdbc> IstruzioniTenute::Testuale(const QString& chiave) const
+{
+    const auto trovata = m_testuali.constFind(chiave);
+    if (trovata == m_testuali.constEnd() || (*trovata)->InLettura()) return nullptr;
+    return *trovata;
+}
+
+void IstruzioniTenute::TieniTestuale(const QString& chiave, std::shared_ptr<EsecuzioneOdbc> esecuzione)
+{
+    if (m_testuali.size() >= MassimoTenute) m_testuali.clear();
+    m_testuali.insert(chiave, std::move(esecuzione));
+}
+
 ComandiOdbc* IstruzioniTenute::Comandi()
 {
     if (!m_comandi && !m_senzaComandi) {
@@ -86,6 +99,7 @@ void IstruzioniTenute::Svuota()
     m_comandi.reset();
     m_senzaComandi = false;
     m_preparate.clear();
+    m_testuali.clear();
     m_native.clear();
     m_nonPreparabili.clear();
     m_mappe.clear();

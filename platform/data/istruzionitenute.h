@@ -57,6 +57,14 @@ public:
     // columns `record` describes: the one kept for the shape when its
     // columns are the same, else a new one, kept.
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
+    // The handle a query written with its values last ran on through Qt's
+    // ODBC driver, by the query's shape (`chiave`: the text with its values
+    // taken out, none of them in the select list, so every text of the
+    // shape has the same columns), to run the next text of that shape with
+    // the columns described then; null where there is none or its rows are
+    // still being read.
+    std::shared_ptr<EsecuzioneOdbc> Testuale(const QString& chiave) const;
+    void TieniTestuale(const QString& chiave, std::shared_ptr<EsecuzioneOdbc> esecuzione);
     // The handle for transaction commands on Qt's ODBC driver (made the
     // first time); null on another driver.
     ComandiOdbc* Comandi();
@@ -69,6 +77,7 @@ private:
     Catalogo& m_catalogo;
     Dialetto m_dialetto;
     QHash<QString, Tenuta> m_preparate;
+    QHash<QString, std::shared_ptr<EsecuzioneOdbc>> m_testuali;
     QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;
     QSet<QString> m_nonPreparabili;
     struct MappaNota {

@@ -1,3 +1,4 @@
+#include "platform/data/recdat.h"
 #include "tests/data/tabelleprova.h"
 
 #include <QByteArray>
@@ -8,7 +9,9 @@
 // A kept statement runs through Qt's driver the first time and on its ODBC
 // handle after that: every value must be written, every row read and every
 // refusal worded as the first time, inside a transaction (the statement goes
-// with its savepoint's commands) and outside one.
+// with its savepoint's commands) and outside one. So must a query written
+// with its values, whose later texts of the same shape run on the handle
+// the first one ran on.
 
 class EsecuzioneRipetuta : public SuMotore {
 protected:
@@ -60,6 +63,20 @@ protected:
     }
 
     static QString Tenuta() { return QStringLiteral("INSERT INTO Tipi VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"); }
+
+    // The rows of a query written with its values, as a recordset reads them.
+    QList<QList<QVariant>> Recordset(const QString& sql)
+    {
+        RecDat rec;
+        const QString nome = rec.Open(Db(), Conn(), QString(), sql, false, RsSolaLettura);
+        QList<QList<QVariant>> righe;
+        for (; !rec.Eof(nome); rec.MoveNext(nome)) {
+            QList<QVariant>& riga = righe.emplace_back();
+            for (int i = 0; i < 10; ++i) riga.append(rec.ValueNullAt(nome, i));
+        }
+        rec.Close(nome);
+        return righe;
+    }
 
     static void ConfrontaRighe(const QList<QVariant>& letta, const QList<QVariant>& attesa)
     {
@@ -133,6 +150,53 @@ TEST_P(EsecuzioneRipetuta, UnRifiutoRipetutoHaNumeroETestoDelPrimo)
         EXPECT_FALSE(Riga(base + 1).isEmpty());
         EXPECT_FALSE(Riga(base + 2).isEmpty());
     }
+}
+
+TEST_P(EsecuzioneRipetuta, UnaQueryScrittaDaCiòCheDaLaPrimaVolta)
+{
+    const QList<QList<QVariant>> casi = Casi();
+    for (qsizetype n = 0; n < casi.size(); ++n)
+        Db().EseguiConValori(Conn(), Tenuta(), QList<QVariant>{int(n)} + casi[n]);
+    const bool postgres = DialettoDb() == Dialetto::Postgres;
+    const QString query = QStringLiteral("SELECT * FROM Tipi WHERE K >= %1 AND K < %2 ORDER BY K");
+    const auto confronta = [&](const QString& sql, const QString& nuova) {
+        const QList<QList<QVariant>> lette = Recordset(sql);
+        const QList<QList<QVariant>> attese = Recordset(nuova);
+        ASSERT_EQ(lette.size(), attese.size());
+        for (qsizetype r = 0; r < lette.size(); ++r) {
+            SCOPED_TRACE(r);
+            ConfrontaRighe(lette[r], attese[r]);
+        }
+    };
+    // Outside a transaction; first in one (after its savepoint's command);
+    // after a change in it, locking the rows (with the savepoint's commands
+    // after it).
+    for (const int modo : {0, 1, 2}) {
+        for (int k = 0; k < int(casi.size()); ++k) {
+            SCOPED_TRACE(QStringLiteral("modo %1, K %2").arg(modo).arg(k).toStdString());
+            if (modo > 0) Db().BeginTrans(Conn());
+            if (modo == 2) Db().EseguiConValori(Conn(), Tenuta(), QList<QVariant>{k + 100} + casi[k]);
+            const QString sql =
+                query.arg(k).arg(k + 2) + (modo == 2 && postgres ? QStringLiteral(" FOR UPDATE") : QString());
+            confronta(sql, sql + QStringLiteral(" /* %1 %2 */").arg(modo).arg(k));
+            if (modo > 0) Db().CommitTrans(Conn());
+        }
+    }
+    EXPECT_TRUE(Recordset(query.arg(50).arg(60)).isEmpty());
+    if (!postgres) return;
+    // A value the server refuses at run time: the refusal of the first text
+    // of its shape, nothing written before it taken back, the shape usable.
+    const QString conversione = QStringLiteral("SELECT K, Testo FROM Tipi WHERE K = CAST(%1 AS INTEGER)");
+    Recordset(conversione.arg(QStringLiteral("'2'")));
+    Db().BeginTrans(Conn());
+    Db().EseguiConValori(Conn(), Tenuta(), QList<QVariant>{200} + casi[2]);
+    const QString ripetuto = RifiutoDi([&] { Recordset(conversione.arg(QStringLiteral("'x'"))); });
+    const QString primo = RifiutoDi([&] { Recordset(conversione.arg(QStringLiteral("'x'")) + QStringLiteral(" --")); });
+    EXPECT_FALSE(ripetuto.isEmpty());
+    EXPECT_EQ(ripetuto, primo);
+    ASSERT_EQ(Recordset(conversione.arg(QStringLiteral("'200'"))).size(), 1);
+    Db().CommitTrans(Conn());
+    EXPECT_FALSE(Riga(200).isEmpty());
 }
 
 ISTANZIA_SU_MOTORE(EsecuzioneRipetuta);
