@@ -77,7 +77,12 @@
 // and freed a statement handle for every transaction command: with kept
 // statements run again on their own handle and the commands on one kept
 // for them, the client executes 10.1 million instructions an invoice
-// instead of 11.5, with the same statements and round trips.
+// instead of 11.5, with the same statements and round trips. A page of
+// transit headers read each header's 18 columns again on every one of its
+// rows, and Qt's driver described every column of a query written with its
+// values at each run: with the header's columns read once a header and the
+// later texts of a query's shape run on the handle of its first, 9.1
+// million.
 //
 //   bench_lanciacontab [invoices=20000]
 
