@@ -520,6 +520,14 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
 // there.
 Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
+    // A text first at its level, never tried on the server, has its
+    // savepoint made alone, so that its PREPARE goes under it (SulServer):
+    // a statement that always comes first (a transaction's first write)
+    // would otherwise go with its values written in, planned at every run.
+    if (punto == Punto::Nuovo && !valori.isEmpty() && !ConBinari(valori) && !m_sulServer.Esecuzione(sql)) {
+        Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
+        punto = Punto::Rinnovato;
+    }
     const QString& istruzione = punto == Punto::Nessuno ? sql : SulServer(sql, valori, punto == Punto::Rinnovato);
     IstruzioniTenute::Tenuta& tenuta = m_tenute.Preparata(TestoConPunto(istruzione, punto));
     if (tenuta.diretta && EsecuzioneOdbc::Legabili(valori)) {
@@ -543,8 +551,9 @@ Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVarian
 // parsed and planned once: the ODBC driver writes the values into the text
 // it sends, a short EXECUTE. The text is prepared on its own the first time
 // it goes after the savepoint there (`dopoIlPunto`), made after the last
-// change, which takes back a refusal (a value whose type the server cannot
-// tell from the text); a refused text goes as it is from then on. A run
+// change or alone just before (PreparataEseguita), which takes back a
+// refusal (a value whose type the server cannot tell from the text); a
+// refused text goes as it is from then on. A run
 // with a binary value goes as it is too (ConBinari).
 QString Connessione::SulServer(const QString& sql, const QList<QVariant>& valori, bool dopoIlPunto)
 {

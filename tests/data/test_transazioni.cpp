@@ -148,6 +148,47 @@ TEST_P(Transazioni, UnaLetturaFallitaNonTogliePiuDiSe)
     EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 1 + 2 + 4 + 16);
 }
 
+// Writes with values first in their transaction, as every transaction of
+// a run begins: each writes what it is given, a refused one (a duplicate
+// key) leaves the transaction usable for the next, and a statement whose
+// values the server cannot type from its text alone goes as it is. On
+// PostgreSQL each text is prepared on the server the first time, and runs
+// that statement from then on.
+TEST_P(Transazioni, LePrimeScrittureDiOgniTransazioneScrivonoCiòCheRicevono)
+{
+    const QString inserisci = QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo, Note) VALUES (?, ?, ?, ?)");
+    const QString senzaTipi = QStringLiteral(
+        "INSERT INTO Testa (Anno, NumRif, Note) SELECT ?, ?, CASE WHEN ? IS NULL THEN 'nulla' ELSE ? END");
+    for (int numRif = 1; numRif <= 3; ++numRif) {
+        SCOPED_TRACE(numRif);
+        Db().BeginTrans(Conn());
+        EXPECT_EQ(Db().EseguiConValori(Conn(), inserisci,
+                                       {2025, numRif, QStringLiteral("F"), QStringLiteral("l'anno è %1").arg(numRif)}),
+                  1);
+        Db().CommitTrans(Conn());
+        Db().BeginTrans(Conn());
+        EXPECT_EQ(ErroreDi([&] {
+                      Db().EseguiConValori(Conn(), inserisci, {2025, 1, QStringLiteral("F"), QStringLiteral("doppia")});
+                  }),
+                  3022);
+        EXPECT_EQ(Db().EseguiConValori(Conn(), senzaTipi, {2025, numRif + 10, QVariant(), QStringLiteral("x")}), 1);
+        Db().CommitTrans(Conn());
+        Db().BeginTrans(Conn());
+        EXPECT_EQ(Db().EseguiConValori(Conn(), senzaTipi, {2025, numRif + 20, numRif, QStringLiteral("perché?")}), 1);
+        Db().CommitTrans(Conn());
+    }
+    EXPECT_EQ(Quante(), 9);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where Anno = 2025 And NumRif = 3")).toString(),
+              QStringLiteral("l'anno è 3"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select count(*) From Testa Where Note = 'nulla'")).toInt(), 3);
+    EXPECT_EQ(Leggi(QStringLiteral("Select count(*) From Testa Where Note = 'perché?'")).toInt(), 3);
+    if (DialettoDb() != Dialetto::Postgres) return;
+    EXPECT_EQ(Leggi(QStringLiteral("Select count(*) From pg_prepared_statements Where statement Like "
+                                   "'%INSERT INTO Testa (Anno, NumRif, Tipo, Note) VALUES ($1, $2, $3, $4)%'"))
+                  .toInt(),
+              1);
+}
+
 // Writes with values after an earlier change, as many times as a run makes
 // them: each writes what it is given (a text with quotes and accents, a
 // date, Null), a refused one (a duplicate key) leaves the transaction
