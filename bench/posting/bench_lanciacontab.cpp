@@ -82,7 +82,11 @@
 // rows, and Qt's driver described every column of a query written with its
 // values at each run: with the header's columns read once a header and the
 // later texts of a query's shape run on the handle of its first, 9.1
-// million.
+// million. A write first in its transaction went every time with its
+// values written in, planned anew (the ledger and transit headers, the
+// open items): prepared on the server as the others are, the run plans
+// 1,108 statements per 200 invoices instead of 1,771, and its client
+// executes 8.6 million instructions an invoice.
 //
 //   bench_lanciacontab [invoices=20000]
 
