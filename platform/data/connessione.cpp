@@ -520,15 +520,7 @@ QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<Q
 // there.
 Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto)
 {
-    // A text first at its level, never tried on the server, has its
-    // savepoint made alone, so that its PREPARE goes under it (SulServer):
-    // a statement that always comes first (a transaction's first write)
-    // would otherwise go with its values written in, planned at every run.
-    if (punto == Punto::Nuovo && !valori.isEmpty() && !ConBinari(valori) && !m_sulServer.Esecuzione(sql)) {
-        Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
-        punto = Punto::Rinnovato;
-    }
-    const QString& istruzione = punto == Punto::Nessuno ? sql : SulServer(sql, valori, punto == Punto::Rinnovato);
+    const QString istruzione = SulServer(sql, valori, punto);
     IstruzioniTenute::Tenuta& tenuta = m_tenute.Preparata(TestoConPunto(istruzione, punto));
     if (tenuta.diretta && EsecuzioneOdbc::Legabili(valori)) {
         tenuta.diretta->Esegui(valori, punto == Punto::Nuovo);
@@ -550,17 +542,21 @@ Risultato Connessione::PreparataEseguita(const QString& sql, const QList<QVarian
 // the statement prepared on the server for its text, which the server
 // parsed and planned once: the ODBC driver writes the values into the text
 // it sends, a short EXECUTE. The text is prepared on its own the first time
-// it goes after the savepoint there (`dopoIlPunto`), made after the last
-// change or alone just before (PreparataEseguita), which takes back a
-// refusal (a value whose type the server cannot tell from the text); a
-// refused text goes as it is from then on. A run
-// with a binary value goes as it is too (ConBinari).
-QString Connessione::SulServer(const QString& sql, const QList<QVariant>& valori, bool dopoIlPunto)
+// it goes with them, under the savepoint there, which takes back a refusal
+// (a value whose type the server cannot tell from the text): the one the
+// last change left, or, for a text first at its level (a transaction's
+// first write, which would otherwise be planned at every run), one made
+// alone just before, `punto` then being renewed. A refused text, or a run
+// with a binary value (ConBinari), goes as it is.
+QString Connessione::SulServer(const QString& sql, const QList<QVariant>& valori, Punto& punto)
 {
-    if (valori.isEmpty() || ConBinari(valori)) return sql;
+    if (punto == Punto::Nessuno || valori.isEmpty() || ConBinari(valori)) return sql;
     std::optional<QString> esecuzione = m_sulServer.Esecuzione(sql);
     if (!esecuzione) {
-        if (!dopoIlPunto) return sql;
+        if (punto == Punto::Nuovo) {
+            Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
+            punto = Punto::Rinnovato;
+        }
         const std::optional<SegnapostiNumerati> numerati = NumeraSegnaposti(sql);
         if (!numerati || numerati->quanti != valori.size()) {
             m_sulServer.Rifiutata(sql);

@@ -200,8 +200,8 @@ private:
     // with `valori` bound; a failed run is raised, its statement finished.
     Risultato PreparataEseguita(const QString& sql, const QList<QVariant>& valori, Punto punto = Punto::Nessuno);
     // The statement to send for `sql`, run with `valori`, where it goes
-    // with commands of its savepoint (connessione.cpp says why).
-    QString SulServer(const QString& sql, const QList<QVariant>& valori, bool dopoIlPunto);
+    // with commands of its savepoint at `punto` (connessione.cpp says why).
+    QString SulServer(const QString& sql, const QList<QVariant>& valori, Punto& punto);
     // The rows of the kept statement `q`, just run; Chiudi finishes it.
     Risultato LetturaDellaTenuta(QSqlQuery& q) const;
     // The first `massimo` rows of LeggiRigheLette.
